@@ -1,0 +1,22 @@
+#include "app/VellumoApp.h"
+
+#include "platform/Analytics.h"
+#include "platform/UserDefaults.h"
+
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("vellumo"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vellumo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vellumo"));
+    platform::UserDefaults::setProgramName(QStringLiteral("vellumo"));
+    platform::Analytics::setClient(std::make_shared<platform::AnalyticsQueueFile>(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        QStringLiteral("/vellumo/vellumo/analytics-queue.jsonl")));
+
+    app::VellumoApp vellumo;
+    return vellumo.run(QGuiApplication::arguments());
+}

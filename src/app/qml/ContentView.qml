@@ -1,0 +1,6 @@
+import QtQuick
+
+Rectangle {
+    objectName: "contentView"
+    color: palette.window
+}

@@ -1,0 +1,17 @@
+import QtQuick
+import QtQuick.Window
+
+Window {
+    id: window
+    objectName: "mainWindow"
+    width: 390
+    height: 844
+    minimumWidth: 320
+    minimumHeight: 480
+    visible: true
+    title: "Vellumo"
+
+    ContentView {
+        anchors.fill: parent
+    }
+}

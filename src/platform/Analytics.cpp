@@ -1,0 +1,102 @@
+#include "Analytics.h"
+
+#include "Console.h"
+#include "WallClock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <mutex>
+
+namespace platform {
+namespace {
+std::mutex clientMutex;
+std::shared_ptr<Analytics::Client> &currentClient()
+{
+    static std::shared_ptr<Analytics::Client> client;
+    return client;
+}
+bool initialized = false;
+} // namespace
+
+void Analytics::initialize(const QString &appID)
+{
+    std::shared_ptr<Client> client;
+    {
+        std::lock_guard lock(clientMutex);
+        client = currentClient();
+        initialized = true;
+    }
+    if (client)
+        client->initialize(appID);
+}
+
+void Analytics::signal(const QString &name, const Parameters &parameters, std::optional<double> floatValue)
+{
+    std::shared_ptr<Client> client;
+    {
+        std::lock_guard lock(clientMutex);
+        client = currentClient();
+    }
+    if (client)
+        client->send({name, parameters, floatValue});
+}
+
+bool Analytics::isInitialized()
+{
+    std::lock_guard lock(clientMutex);
+    return initialized;
+}
+
+std::shared_ptr<Analytics::Client> Analytics::setClient(std::shared_ptr<Client> client)
+{
+    std::lock_guard lock(clientMutex);
+    auto previous = currentClient();
+    currentClient() = std::move(client);
+    initialized = false;
+    return previous;
+}
+
+std::vector<QString> AnalyticsRecorder::names() const
+{
+    std::vector<QString> result;
+    for (const auto &s : sent)
+        result.push_back(s.name);
+    return result;
+}
+
+AnalyticsQueueFile::AnalyticsQueueFile(QString path)
+    : m_path(std::move(path))
+{
+}
+
+void AnalyticsQueueFile::initialize(const QString &appID)
+{
+    m_appID = appID;
+}
+
+void AnalyticsQueueFile::send(const Analytics::Signal &signal)
+{
+    if (m_appID.isEmpty())
+        return; // a client that was never initialised sends nothing
+    QJsonObject parameters;
+    for (const auto &[key, value] : signal.parameters)
+        parameters.insert(key, value);
+    QJsonObject line{{QStringLiteral("appID"), m_appID},
+                     {QStringLiteral("type"), signal.name},
+                     {QStringLiteral("receivedAt"), WallClock::now().toUTC().toString(Qt::ISODateWithMs)},
+                     {QStringLiteral("payload"), parameters}};
+    if (signal.floatValue)
+        line.insert(QStringLiteral("floatValue"), *signal.floatValue);
+    static std::mutex fileMutex;
+    std::lock_guard lock(fileMutex);
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QFile file(m_path);
+    if (file.open(QIODevice::Append))
+        file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+}
+
+} // namespace platform

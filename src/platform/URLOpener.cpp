@@ -1,0 +1,70 @@
+#include "URLOpener.h"
+
+#include "ApplicationModel.h"
+#include "MainQueue.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <mutex>
+
+namespace platform {
+namespace {
+std::mutex openerMutex;
+std::shared_ptr<URLOpener> &currentOpener()
+{
+    static std::shared_ptr<URLOpener> opener = std::make_shared<DesktopURLOpener>();
+    return opener;
+}
+
+// The application sits beside whichever of our programs is running; else it is looked up on PATH.
+QString applicationProgram()
+{
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/vellumo");
+        if (QFileInfo::exists(beside))
+            return beside;
+    }
+    return QStringLiteral("vellumo");
+}
+} // namespace
+
+URLOpener &URLOpener::shared()
+{
+    std::lock_guard lock(openerMutex);
+    return *currentOpener();
+}
+
+std::shared_ptr<URLOpener> URLOpener::setShared(std::shared_ptr<URLOpener> opener)
+{
+    std::lock_guard lock(openerMutex);
+    auto previous = currentOpener();
+    currentOpener() = opener ? std::move(opener) : std::make_shared<DesktopURLOpener>();
+    return previous;
+}
+
+void DesktopURLOpener::open(const URL &url, Completion completion)
+{
+    bool accepted = false;
+    if (url.scheme().compare(QLatin1String("vellumo"), Qt::CaseInsensitive) == 0) {
+        const QStringList request{url.absoluteString()};
+        accepted = ApplicationModel::sendToRunningInstance(ApplicationModel::defaultServerName(), request) ||
+                   QProcess::startDetached(applicationProgram(), request);
+    } else {
+        accepted = QDesktopServices::openUrl(url.toQUrl());
+    }
+    if (completion)
+        MainQueue::async([completion = std::move(completion), accepted] { completion(accepted); });
+}
+
+void URLOpenerRecorder::open(const URL &url, Completion completion)
+{
+    opened.push_back(url);
+    if (completion)
+        MainQueue::async([completion = std::move(completion), accepted = answer] { completion(accepted); });
+}
+
+} // namespace platform
