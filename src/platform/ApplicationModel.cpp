@@ -62,22 +62,20 @@ bool ApplicationModel::listen()
 {
     if (m_server)
         return true;
+    // Listening with access options replaces an existing socket silently, so ask first whether anyone answers.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(m_serverName);
+        if (probe.waitForConnected(500))
+            return false;
+    }
+    QLocalServer::removeServer(m_serverName); // what a crashed instance left behind
     auto *server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(m_serverName)) {
-        // Nobody answers on the name: a crashed instance left its socket behind.
-        QLocalSocket probe;
-        probe.connectToServer(m_serverName);
-        if (probe.waitForConnected(500)) {
-            delete server;
-            return false;
-        }
-        QLocalServer::removeServer(m_serverName);
-        if (!server->listen(m_serverName)) {
-            print(QStringLiteral("Could not listen on ") + m_serverName + QStringLiteral(": ") + server->errorString());
-            delete server;
-            return false;
-        }
+        print(QStringLiteral("Could not listen on ") + m_serverName + QStringLiteral(": ") + server->errorString());
+        delete server;
+        return false;
     }
     m_server = server;
     connect(m_server, &QLocalServer::newConnection, this, &ApplicationModel::onNewConnection);
