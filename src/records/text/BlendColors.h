@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QColor>
+
+// Mixes two colours: a fraction of 0 (or below) gives the second, 1 (or above) the first. The result is sRGB.
+QColor blendColors(const QColor &first, const QColor &second, double fraction);

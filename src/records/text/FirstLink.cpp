@@ -1,0 +1,22 @@
+#include "FirstLink.h"
+
+#include "platform/Console.h"
+#include "platform/LinkDetector.h"
+
+std::optional<QString> firstLink(const QString &text)
+{
+    QString error;
+    const auto detector = platform::LinkDetector::make(&error);
+    if (!detector) {
+        platform::print(error);
+        return std::nullopt;
+    }
+    for (const auto &match : detector->matches(text)) {
+        if (match.location < 0 || match.length < 0 || match.location + match.length > text.size())
+            continue;
+        QString part = text.sliced(match.location, match.length);
+        if (!part.isEmpty())
+            return part;
+    }
+    return std::nullopt;
+}
