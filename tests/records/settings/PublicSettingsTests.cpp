@@ -1,6 +1,7 @@
 #include "records/settings/AppStoreURL.h"
 #include "records/settings/PublicSettings.h"
 
+#include "common/apps/WendricApp.h"
 #include "platform/AppGroup.h"
 #include "support/TestEnvironment.h"
 
@@ -107,4 +108,6 @@ TEST(PublicSettings, SharedIsOneInstanceAndTheStorePageIsAFixedSecureAddress)
     EXPECT_EQ(&PublicSettings::shared(), &PublicSettings::shared());
     EXPECT_EQ(appStoreURL().scheme(), QStringLiteral("https"));
     EXPECT_TRUE(appStoreURL().absoluteString().contains(QRegularExpression(QStringLiteral("/id\\d{10}$"))));
+    // The app list's entry for this product opens the same page.
+    EXPECT_EQ(appStoreURL(), WendricCommon::WendricApp(WendricCommon::WendricApp::vellumo).link());
 }
