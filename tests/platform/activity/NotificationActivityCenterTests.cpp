@@ -1,0 +1,225 @@
+#include "platform/activity/ActivityPresentation.h"
+#include "platform/activity/NotificationActivityCenter.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+// A notification service of our own on a private bus.
+class FakeNotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Shown {
+        QString appName;
+        QString summary;
+        QString body;
+        QVariantMap hints;
+        int timeout = -1;
+    };
+    std::map<uint, Shown> open;
+    std::vector<uint> closed;
+
+    // What the user sees dismissing one.
+    void dismiss(uint id)
+    {
+        open.erase(id);
+        emit NotificationClosed(id, 2);
+    }
+
+public slots:
+    uint Notify(const QString &appName, uint, const QString &, const QString &summary, const QString &body,
+                const QStringList &, const QVariantMap &hints, int timeout)
+    {
+        open[m_next] = {appName, summary, body, hints, timeout};
+        return m_next++;
+    }
+    void CloseNotification(uint id)
+    {
+        open.erase(id);
+        closed.push_back(id);
+        emit NotificationClosed(id, 3);
+    }
+
+signals:
+    void NotificationClosed(uint id, uint reason);
+
+private:
+    uint m_next = 1;
+};
+
+QSize imageSize(const QVariant &hint)
+{
+    const auto argument = hint.value<QDBusArgument>();
+    int width = 0, height = 0, stride = 0, bits = 0, channels = 0;
+    bool alpha = false;
+    QByteArray data;
+    argument.beginStructure();
+    argument >> width >> height >> stride >> alpha >> bits >> channels >> data;
+    argument.endStructure();
+    if (data.size() != stride * height || channels != 4 || bits != 8)
+        return {};
+    return {width, height};
+}
+
+class NotificationActivityCenterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            GTEST_SKIP() << "dbus-daemon is not installed";
+        QFile config(sandbox.path() + "/bus.conf");
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(R"(<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>
+<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/>
+<allow own="*"/></policy></busconfig>)");
+        config.close();
+        m_daemon.start(daemon, {"--config-file=" + config.fileName(), "--nofork", "--print-address=1"});
+        ASSERT_TRUE(m_daemon.waitForStarted());
+        ASSERT_TRUE(m_daemon.waitForReadyRead(10000));
+        const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        client = QDBusConnection::connectToBus(address, "activity-client");
+        ASSERT_TRUE(client.isConnected());
+        m_serverBus = QDBusConnection::connectToBus(address, "activity-server");
+        ASSERT_TRUE(m_serverBus.isConnected());
+        platform::registerActivityPresenter("TestAttributes", [](const platform::ActivityRecord &record) {
+            QImage image(300, 300, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            return platform::ActivityPresentation{record.content.state.value("title").toString(), "body", image};
+        });
+    }
+
+    void TearDown() override
+    {
+        QDBusConnection::disconnectFromBus("activity-client");
+        QDBusConnection::disconnectFromBus("activity-server");
+        if (m_daemon.state() != QProcess::NotRunning) {
+            m_daemon.terminate();
+            m_daemon.waitForFinished();
+        }
+    }
+
+    void startServer()
+    {
+        ASSERT_TRUE(m_serverBus.registerObject("/org/freedesktop/Notifications", &server,
+                                               QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        ASSERT_TRUE(m_serverBus.registerService("org.freedesktop.Notifications"));
+    }
+
+    void stopServer() { ASSERT_TRUE(m_serverBus.unregisterService("org.freedesktop.Notifications")); }
+
+    // Lets D-Bus traffic and the main queue run until the condition holds (or a generous limit passes).
+    bool waitFor(const std::function<bool()> &condition)
+    {
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            sandbox.clock().runPending();
+            if (condition())
+                return true;
+        }
+        return false;
+    }
+
+    platform::ActivityCenter::RequestResult request(platform::ActivityCenter &center, const QString &title)
+    {
+        std::optional<platform::ActivityCenter::RequestResult> result;
+        center.request("TestAttributes", {}, {QJsonObject{{"title", title}}, std::nullopt, 0}, std::nullopt,
+                       [&](platform::ActivityCenter::RequestResult answer) { result = std::move(answer); });
+        EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
+        return result.value_or(platform::ActivityError{"no answer"});
+    }
+
+    void end(platform::ActivityCenter &center, const QString &id)
+    {
+        bool ended = false;
+        center.end(id, std::nullopt, platform::ActivityDismissalPolicy::Immediate, [&] { ended = true; });
+        EXPECT_TRUE(waitFor([&] { return ended; }));
+    }
+
+    testing_support::Sandbox sandbox;
+    FakeNotificationServer server;
+    QDBusConnection client{QString()};
+
+private:
+    QProcess m_daemon;
+    QDBusConnection m_serverBus{QString()};
+};
+
+TEST_F(NotificationActivityCenterTest, ARequestShowsAPersistentNotificationThatEndingCloses)
+{
+    startServer();
+    const QString list = sandbox.appGroup() + "/LiveActivities.json";
+    platform::NotificationActivityCenter center(client, list);
+
+    const auto first = request(center, "First");
+    ASSERT_TRUE(std::holds_alternative<platform::ActivityRecord>(first));
+    ASSERT_TRUE(std::holds_alternative<platform::ActivityRecord>(request(center, "Second")));
+    ASSERT_EQ(server.open.size(), 2u);
+    const auto &shown = server.open.begin()->second;
+    EXPECT_EQ(shown.summary, "First");
+    EXPECT_EQ(shown.body, "body");
+    EXPECT_EQ(shown.timeout, 0);
+    EXPECT_EQ(shown.hints.value("resident").toBool(), true);
+    EXPECT_EQ(imageSize(shown.hints.value("image-data")), QSize(300, 300));
+
+    // Another run of the program finds them in the app group, in the order they were started.
+    platform::NotificationActivityCenter later(client, list);
+    const auto activities = later.activities("TestAttributes");
+    ASSERT_EQ(activities.size(), 2u);
+    EXPECT_EQ(activities[0].id, std::get<platform::ActivityRecord>(first).id);
+    EXPECT_EQ(activities[0].content.state.value("title"), "First");
+    EXPECT_TRUE(later.activities("OtherAttributes").empty());
+
+    end(later, activities[0].id);
+    EXPECT_EQ(server.closed, std::vector<uint>{1});
+    EXPECT_EQ(server.open.size(), 1u);
+    EXPECT_EQ(center.activities("TestAttributes").size(), 1u);
+}
+
+TEST_F(NotificationActivityCenterTest, ANotificationTheUserClosesEndsItsActivity)
+{
+    startServer();
+    platform::NotificationActivityCenter center(client, sandbox.appGroup() + "/LiveActivities.json");
+    ASSERT_TRUE(std::holds_alternative<platform::ActivityRecord>(request(center, "Kept")));
+    ASSERT_TRUE(std::holds_alternative<platform::ActivityRecord>(request(center, "Dismissed")));
+
+    server.dismiss(2);
+    ASSERT_TRUE(waitFor([&] { return center.activities("TestAttributes").size() == 1; }));
+    EXPECT_EQ(center.activities("TestAttributes")[0].content.state.value("title"), "Kept");
+
+    // A service that goes away takes its notifications with it.
+    stopServer();
+    EXPECT_TRUE(waitFor([&] { return center.activities("TestAttributes").empty(); }));
+}
+
+TEST_F(NotificationActivityCenterTest, WithoutANotificationServiceTheRequestFails)
+{
+    platform::NotificationActivityCenter center(client, std::nullopt);
+    const auto result = request(center, "Nobody");
+    ASSERT_TRUE(std::holds_alternative<platform::ActivityError>(result));
+    EXPECT_TRUE(std::get<platform::ActivityError>(result).description.startsWith("Live Activities are not available: "));
+    EXPECT_TRUE(center.activities("TestAttributes").empty());
+
+    platform::NotificationActivityCenter noBus(QDBusConnection(QStringLiteral("no-such-connection")), std::nullopt);
+    EXPECT_TRUE(std::holds_alternative<platform::ActivityError>(request(noBus, "Nobody")));
+}
+
+} // namespace
+
+#include "NotificationActivityCenterTests.moc"
