@@ -4,6 +4,7 @@
 #include "platform/Console.h"
 
 #include <QCoreApplication>
+#include <QQmlEngine>
 
 std::shared_ptr<platform::UserDefaults> appGroupDefaults()
 {
@@ -21,6 +22,8 @@ PublicSettings &PublicSettings::shared()
 {
     static PublicSettings *const instance = [] {
         auto *settings = new PublicSettings(appGroupDefaults());
+        // Handed to QML, it must stay ours: the engine would otherwise collect an object it got without a parent.
+        QQmlEngine::setObjectOwnership(settings, QQmlEngine::CppOwnership);
         // Its signals belong to the screens' thread, whichever thread asked first.
         if (QCoreApplication *app = QCoreApplication::instance())
             settings->moveToThread(app->thread());

@@ -5,6 +5,9 @@
 #include "platform/AppGroup.h"
 #include "support/TestEnvironment.h"
 
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -110,4 +113,31 @@ TEST(PublicSettings, SharedIsOneInstanceAndTheStorePageIsAFixedSecureAddress)
     EXPECT_TRUE(appStoreURL().absoluteString().contains(QRegularExpression(QStringLiteral("/id\\d{10}$"))));
     // The app list's entry for this product opens the same page.
     EXPECT_EQ(appStoreURL(), WendricCommon::WendricApp(WendricCommon::WendricApp::vellumo).link());
+}
+
+TEST(PublicSettings, QmlReadsBindsAndWritesTheSettings)
+{
+    testing_support::Sandbox sandbox;
+    auto suite = groupSuite();
+    PublicSettings settings(suite);
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("settings"), &settings);
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\n"
+                      "QtObject {\n"
+                      "    property bool locked: settings.lockHistory\n"
+                      "    function showOnboardingAgain() { settings.hideOnboarding = false }\n"
+                      "}\n",
+                      QUrl());
+    std::unique_ptr<QObject> view(component.create());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    EXPECT_FALSE(view->property("locked").toBool());
+
+    settings.setLockHistory(true);
+    sandbox.clock().runPending();
+    EXPECT_TRUE(view->property("locked").toBool());
+
+    settings.setHideOnboarding(true);
+    QMetaObject::invokeMethod(view.get(), "showOnboardingAgain");
+    EXPECT_EQ(suite->object(QStringLiteral("settings.hideOnboarding")), QVariant(false));
 }
