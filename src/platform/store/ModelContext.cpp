@@ -1,0 +1,394 @@
+#include "ModelContext.h"
+
+#include "ModelContainer.h"
+#include "SQLiteConnection.h"
+#include "StoreError.h"
+
+#include "platform/Console.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+
+#include <QDateTime>
+#include <QMetaProperty>
+#include <QPointer>
+#include <QStringList>
+#include <QThread>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+
+namespace platform::store {
+namespace {
+
+// No value sorts before any value, as the platform orders optionals.
+int compareValues(const QVariant &a, const QVariant &b, AttributeType type)
+{
+    if (!a.isValid() || !b.isValid())
+        return int(a.isValid()) - int(b.isValid());
+    switch (type) {
+    case AttributeType::string:
+        return a.toString().compare(b.toString());
+    case AttributeType::real: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    case AttributeType::date: {
+        const qint64 x = a.toDateTime().toMSecsSinceEpoch(), y = b.toDateTime().toMSecsSinceEpoch();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    case AttributeType::uuid: {
+        const QUuid x = a.toUuid(), y = b.toUuid();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    }
+    return 0;
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    return a.isValid() == b.isValid() && (!a.isValid() || a == b);
+}
+
+void emitFieldSignal(PersistentModel *model, const QString &field)
+{
+    const QMetaObject *meta = model->metaObject();
+    const int index = meta->indexOfProperty(field.toUtf8().constData());
+    if (index >= 0 && meta->property(index).hasNotifySignal())
+        meta->property(index).notifySignal().invoke(model, Qt::DirectConnection);
+}
+
+QString columnList(const EntityDescription &entity)
+{
+    QStringList columns;
+    for (const Attribute &attribute : entity.attributes)
+        columns << quotedName(attribute.name);
+    return columns.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+ModelContext::ModelContext(ModelContainer &container, QObject *parent)
+    : ModelContext(Store{container.m_connection, container.m_storeIdentifier, container.m_configuration.allowsSave},
+                   container.m_schema, true, parent)
+{
+}
+
+ModelContext::ModelContext(Store store, Schema schema, bool postsSaves, QObject *parent)
+    : QObject(parent)
+    , m_store(std::move(store))
+    , m_schema(std::move(schema))
+    , m_postsSaves(postsSaves)
+{
+}
+
+ModelContext::~ModelContext()
+{
+    // The records go with the context (they are its children); they must not call back while it is going.
+    for (QObject *child : children())
+        if (auto *model = qobject_cast<PersistentModel *>(child))
+            model->m_context = nullptr;
+}
+
+void ModelContext::adopt(PersistentModel *model)
+{
+    model->m_context = this;
+    if (model->thread() != thread() && model->thread() == QThread::currentThread())
+        model->moveToThread(thread());
+    model->setParent(this);
+}
+
+QList<PersistentModel *> ModelContext::fetch(const EntityDescription &entity, const SortDescriptors &sortBy)
+{
+    if (!m_schema.contains(&entity))
+        throw StoreError(QStringLiteral("%1 is not a record type of schema version %2")
+                             .arg(entity.name, m_schema.version.text()));
+    std::vector<int> sortIndexes;
+    for (const SortDescriptor &descriptor : sortBy) {
+        const int index = entity.indexOf(descriptor.keyPath);
+        if (index < 0)
+            throw StoreError(QStringLiteral("%1 has no field %2 to sort by").arg(entity.name, descriptor.keyPath));
+        sortIndexes.push_back(index);
+    }
+
+    QList<PersistentModel *> results;
+    // Unsaved inserts are the newest of all.
+    for (auto it = m_inserted.rbegin(); it != m_inserted.rend(); ++it)
+        if (&(*it)->entity() == &entity)
+            results.append(*it);
+
+    QList<PersistentModel *> refreshed;
+    {
+        std::lock_guard lock(m_store.connection->mutex());
+        Statement select(m_store.connection->handle(), QStringLiteral("SELECT Z_PK, %1 FROM %2 ORDER BY Z_PK DESC")
+                                                            .arg(columnList(entity), quotedName(entity.name)));
+        QHash<qint64, PersistentModel *> &registered = m_registered[entity.name];
+        const int fieldCount = int(entity.attributes.size());
+        std::vector<QVariant> stored(static_cast<size_t>(fieldCount));
+        while (select.step()) {
+            const qint64 key = select.int64(0);
+            for (int i = 0; i < fieldCount; ++i)
+                stored[size_t(i)] = select.value(i + 1, entity.attributes[size_t(i)].type);
+            if (PersistentModel *known = registered.value(key)) {
+                if (known->m_deleted)
+                    continue;
+                // Another context may have saved new values; our own unsaved changes win.
+                if (!m_updated.contains(known))
+                    refresh(known, stored, refreshed);
+                results.append(known);
+                continue;
+            }
+            BackingData data;
+            data.entity = &entity;
+            data.values = stored;
+            data.primaryKey = key;
+            data.storeIdentifier = m_store.storeIdentifier;
+            PersistentModel *model = entity.make(std::move(data));
+            adopt(model);
+            registered.insert(key, model);
+            results.append(model);
+        }
+    }
+    if (!refreshed.isEmpty())
+        emit objectsDidChange();
+
+    if (!sortBy.empty()) {
+        std::stable_sort(results.begin(), results.end(), [&](PersistentModel *a, PersistentModel *b) {
+            for (size_t i = 0; i < sortBy.size(); ++i) {
+                const int index = sortIndexes[i];
+                int order = compareValues(a->value(index), b->value(index), entity.attributes[size_t(index)].type);
+                if (sortBy[i].order == SortOrder::reverse)
+                    order = -order;
+                if (order != 0)
+                    return order < 0;
+            }
+            return false;
+        });
+    }
+    return results;
+}
+
+void ModelContext::refresh(PersistentModel *model, const std::vector<QVariant> &stored,
+                           QList<PersistentModel *> &refreshed)
+{
+    const EntityDescription &entity = model->entity();
+    QStringList changedFields;
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (!sameValue(model->m_data.values[i], stored[i])) {
+            model->m_data.values[i] = stored[i];
+            changedFields << entity.attributes[i].name;
+        }
+    }
+    if (changedFields.isEmpty())
+        return;
+    refreshed.append(model);
+    for (const QString &field : changedFields)
+        emitFieldSignal(model, field);
+}
+
+void ModelContext::insert(PersistentModel *model)
+{
+    if (!model)
+        return;
+    if (model->m_context == this) {
+        // Inserting a record deleted before the save takes it back.
+        if (!model->m_deleted)
+            return;
+        const auto deleted = std::find(m_deleted.begin(), m_deleted.end(), model);
+        if (deleted != m_deleted.end())
+            m_deleted.erase(deleted);
+        else
+            m_inserted.push_back(model);
+        model->m_deleted = false;
+        emit model->isDeletedChanged();
+        changed();
+        return;
+    }
+    if (model->m_context) {
+        qWarning("A record that belongs to another context cannot be inserted");
+        return;
+    }
+    if (!m_schema.contains(&model->entity())) {
+        qWarning("%s is not a record type of this context's schema", qPrintable(model->entity().name));
+        return;
+    }
+    adopt(model);
+    if (model->m_deleted) {
+        model->m_deleted = false;
+        emit model->isDeletedChanged();
+    }
+    m_inserted.push_back(model);
+    changed();
+}
+
+PersistentModel *ModelContext::insert(const EntityDescription &entity, const QVariantMap &values)
+{
+    BackingData data = BackingData::withDefaults(entity);
+    for (size_t i = 0; i < entity.attributes.size(); ++i) {
+        const auto found = values.constFind(entity.attributes[i].name);
+        if (found != values.constEnd())
+            data.values[i] = *found;
+    }
+    PersistentModel *model = entity.make(std::move(data));
+    insert(model);
+    return model;
+}
+
+void ModelContext::deleteModel(PersistentModel *model)
+{
+    if (!model || model->m_context != this || model->m_deleted)
+        return;
+    const auto inserted = std::find(m_inserted.begin(), m_inserted.end(), model);
+    if (inserted != m_inserted.end())
+        m_inserted.erase(inserted); // never stored: nothing to delete in the store
+    else
+        m_deleted.push_back(model);
+    m_updated.remove(model);
+    model->m_deleted = true;
+    emit model->isDeletedChanged();
+    changed();
+}
+
+bool ModelContext::hasChanges() const
+{
+    return !m_inserted.empty() || !m_deleted.empty() || !m_updated.isEmpty();
+}
+
+void ModelContext::modelDidChange(PersistentModel *model)
+{
+    if (model->m_deleted)
+        return;
+    if (model->m_data.primaryKey > 0)
+        m_updated.insert(model);
+    changed();
+}
+
+void ModelContext::changed()
+{
+    emit objectsDidChange();
+    if (m_autosaveEnabled && !m_autosaveScheduled) {
+        m_autosaveScheduled = true;
+        QPointer<ModelContext> self(this);
+        MainQueue::async([self] {
+            if (self)
+                self->autosave();
+        });
+    }
+}
+
+void ModelContext::autosave()
+{
+    m_autosaveScheduled = false;
+    if (!hasChanges())
+        return;
+    try {
+        save();
+    } catch (const StoreError &error) {
+        print(error.description());
+    }
+}
+
+void ModelContext::save()
+{
+    if (!hasChanges())
+        return;
+    if (!m_store.allowsSave)
+        throw StoreError(QStringLiteral("The store was opened without saving"));
+    const std::vector<PersistentModel *> updated(m_updated.begin(), m_updated.end());
+    for (const std::vector<PersistentModel *> *models :
+         std::initializer_list<const std::vector<PersistentModel *> *>{&m_inserted, &updated})
+        for (PersistentModel *model : *models)
+            for (size_t i = 0; i < model->entity().attributes.size(); ++i) {
+                const Attribute &attribute = model->entity().attributes[i];
+                if (!attribute.isOptional && !model->m_data.values[i].isValid())
+                    throw StoreError(QStringLiteral("The field %1 of a %2 record needs a value")
+                                         .arg(attribute.name, model->entity().name));
+            }
+
+    std::vector<qint64> newKeys;
+    {
+        SQLiteConnection &connection = *m_store.connection;
+        Transaction transaction(connection);
+        // One prepared statement per record type and kind of change (0 insert, 1 update, 2 delete).
+        std::map<std::pair<const EntityDescription *, int>, std::unique_ptr<Statement>> statements;
+        auto statementFor = [&](const EntityDescription &entity, int kind) -> Statement & {
+            auto &slot = statements[{&entity, kind}];
+            if (!slot) {
+                QString sql;
+                if (kind == 0) {
+                    QStringList marks;
+                    for (size_t i = 0; i < entity.attributes.size(); ++i)
+                        marks << QStringLiteral("?");
+                    sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(quotedName(entity.name), columnList(entity), marks.join(QStringLiteral(", ")));
+                } else if (kind == 1) {
+                    QStringList sets;
+                    for (const Attribute &attribute : entity.attributes)
+                        sets << quotedName(attribute.name) + QStringLiteral(" = ?");
+                    sql = QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?")
+                              .arg(quotedName(entity.name), sets.join(QStringLiteral(", ")));
+                } else {
+                    sql = QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(quotedName(entity.name));
+                }
+                slot = std::make_unique<Statement>(connection.handle(), sql);
+            }
+            slot->reset();
+            return *slot;
+        };
+        auto bindValues = [](Statement &statement, PersistentModel *model) {
+            const auto &attributes = model->entity().attributes;
+            for (size_t i = 0; i < attributes.size(); ++i)
+                statement.bind(int(i + 1), model->m_data.values[i], attributes[i].type);
+        };
+
+        for (PersistentModel *model : m_inserted) {
+            Statement &insert = statementFor(model->entity(), 0);
+            bindValues(insert, model);
+            insert.step();
+            newKeys.push_back(sqlite3_last_insert_rowid(connection.handle()));
+        }
+        for (PersistentModel *model : updated) {
+            Statement &update = statementFor(model->entity(), 1);
+            bindValues(update, model);
+            update.bindInt64(int(model->entity().attributes.size() + 1), model->m_data.primaryKey);
+            update.step();
+        }
+        for (PersistentModel *model : m_deleted) {
+            Statement &remove = statementFor(model->entity(), 2);
+            remove.bindInt64(1, model->m_data.primaryKey);
+            remove.step();
+        }
+        statements.clear();
+        transaction.commit();
+    }
+
+    QVariantList insertedIDs, updatedIDs, deletedIDs;
+    for (size_t i = 0; i < m_inserted.size(); ++i) {
+        PersistentModel *model = m_inserted[i];
+        model->m_data.primaryKey = newKeys[i];
+        model->m_data.storeIdentifier = m_store.storeIdentifier;
+        m_registered[model->entity().name].insert(newKeys[i], model);
+        insertedIDs << model->persistentModelID().uriRepresentation();
+    }
+    for (PersistentModel *model : updated)
+        updatedIDs << model->persistentModelID().uriRepresentation();
+    for (PersistentModel *model : m_deleted) {
+        deletedIDs << model->persistentModelID().uriRepresentation();
+        m_registered[model->entity().name].remove(model->m_data.primaryKey);
+    }
+    m_inserted.clear();
+    m_updated.clear();
+    m_deleted.clear();
+
+    emit objectsDidChange();
+    emit didSave();
+    if (m_postsSaves)
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(didSaveObjectIDsNotification), this,
+                                                 {{QStringLiteral("inserted_objectIDs"), insertedIDs},
+                                                  {QStringLiteral("updated_objectIDs"), updatedIDs},
+                                                  {QStringLiteral("deleted_objectIDs"), deletedIDs}});
+}
+
+} // namespace platform::store

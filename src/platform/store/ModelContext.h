@@ -1,0 +1,102 @@
+#pragma once
+
+#include "PersistentModel.h"
+#include "Schema.h"
+#include "SortDescriptor.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+namespace platform::store {
+
+class ModelContainer;
+class SQLiteConnection;
+class StoreOpener;
+
+// Posted on the default notification centre after every save that stored something; the object is the context,
+// the user info lists the identifiers under "inserted_objectIDs", "updated_objectIDs" and "deleted_objectIDs".
+inline constexpr const char *didSaveObjectIDsNotification = "NSManagedObjectContextDidSaveObjectIDs";
+
+// A scratch pad over the store. Fetches read the store and show the context's own unsaved inserts, deletions and
+// field changes on top; within one context a stored row is always the same object, and the context owns its objects
+// for its whole life (a deleted record stays readable). A context and its records belong to the thread that made
+// the context. Fetch and save throw StoreError.
+class ModelContext : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY objectsDidChange)
+
+public:
+    // A fresh context on the container: it reads the saved state and does not save by itself.
+    explicit ModelContext(ModelContainer &container, QObject *parent = nullptr);
+    ~ModelContext() override;
+
+    // All records of a type, in the store's own order (newest insertion first) unless sorted.
+    template <typename T>
+    QList<T *> fetch(const SortDescriptors &sortBy = {})
+    {
+        const QList<PersistentModel *> models = fetch(T::schemaMetadata(), sortBy);
+        QList<T *> records;
+        records.reserve(models.size());
+        for (PersistentModel *model : models)
+            records.append(static_cast<T *>(model));
+        return records;
+    }
+    QList<PersistentModel *> fetch(const EntityDescription &entity, const SortDescriptors &sortBy = {});
+
+    // Takes the record into the context (and into its ownership); the next save stores it.
+    void insert(PersistentModel *model);
+    // The store layer's own writer: a record of the entity with the given field values (declared defaults for the
+    // rest), inserted. Serves the migration and writers of older layouts, which have no initialisers of their own.
+    PersistentModel *insert(const EntityDescription &entity, const QVariantMap &values);
+    void deleteModel(PersistentModel *model);
+    // Stores every pending change in one transaction; nothing happens when there is none. On failure the
+    // changes stay pending.
+    void save();
+    bool hasChanges() const;
+
+    // The main context saves itself on the next main-queue turn after a change.
+    bool autosaveEnabled() const { return m_autosaveEnabled; }
+    void setAutosaveEnabled(bool enabled) { m_autosaveEnabled = enabled; }
+
+    const Schema &schema() const { return m_schema; }
+
+signals:
+    // Something in the context changed: an insert, a deletion, a field write, a save, a refreshed value.
+    void objectsDidChange();
+    void didSave();
+
+private:
+    friend class PersistentModel;
+    friend class ModelContainer;
+    friend class StoreOpener;
+    struct Store {
+        std::shared_ptr<SQLiteConnection> connection;
+        QString storeIdentifier;
+        bool allowsSave = true;
+    };
+    ModelContext(Store store, Schema schema, bool postsSaves, QObject *parent = nullptr);
+
+    void adopt(PersistentModel *model);
+    void modelDidChange(PersistentModel *model);
+    void changed();
+    void autosave();
+    void refresh(PersistentModel *model, const std::vector<QVariant> &stored, QList<PersistentModel *> &refreshed);
+
+    Store m_store;
+    Schema m_schema;
+    bool m_postsSaves = true;
+    bool m_autosaveEnabled = false;
+    bool m_autosaveScheduled = false;
+    QHash<QString, QHash<qint64, PersistentModel *>> m_registered;
+    std::vector<PersistentModel *> m_inserted;
+    std::vector<PersistentModel *> m_deleted;
+    QSet<PersistentModel *> m_updated;
+};
+
+} // namespace platform::store

@@ -1,0 +1,257 @@
+#include "SQLiteConnection.h"
+
+#include "StoreError.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace platform::store {
+namespace {
+
+constexpr int busyTimeoutMilliseconds = 10000;
+
+std::mutex hookMutex;
+std::function<void()> &beforeCommitHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+[[noreturn]] void fail(sqlite3 *db)
+{
+    throw StoreError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+} // namespace
+
+QString quotedName(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+Statement::Statement(sqlite3 *db, const QString &sql)
+    : m_db(db)
+{
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
+        fail(db);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+void Statement::bind(int index, const QVariant &value, AttributeType type)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_statement, index);
+    } else {
+        switch (type) {
+        case AttributeType::string: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case AttributeType::real:
+            rc = sqlite3_bind_double(m_statement, index, value.toDouble());
+            break;
+        case AttributeType::date:
+            // Seconds since 1970, to the millisecond a QDateTime holds.
+            rc = sqlite3_bind_double(m_statement, index, double(value.toDateTime().toMSecsSinceEpoch()) / 1000.0);
+            break;
+        case AttributeType::uuid: {
+            const QByteArray bytes = value.toUuid().toRfc4122();
+            rc = sqlite3_bind_blob(m_statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        fail(m_db);
+}
+
+void Statement::bindInt64(int index, qint64 value)
+{
+    if (sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK)
+        fail(m_db);
+}
+
+void Statement::bindText(int index, const QString &value)
+{
+    const QByteArray text = value.toUtf8();
+    if (sqlite3_bind_text(m_statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        fail(m_db);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    // The message belongs to the failed step; read it before reset clears it.
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_reset(m_statement);
+    throw StoreError(message);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+QVariant Statement::value(int column, AttributeType type) const
+{
+    if (isNull(column))
+        return {};
+    switch (type) {
+    case AttributeType::string:
+        return text(column);
+    case AttributeType::real:
+        return sqlite3_column_double(m_statement, column);
+    case AttributeType::date:
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(sqlite3_column_double(m_statement, column) * 1000.0)),
+                                              Qt::UTC);
+    case AttributeType::uuid: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+        const QByteArray bytes(data, sqlite3_column_bytes(m_statement, column));
+        return QUuid::fromRfc4122(bytes);
+    }
+    }
+    return {};
+}
+
+qint64 Statement::int64(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QString Statement::text(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(m_statement, column));
+}
+
+std::shared_ptr<SQLiteConnection> SQLiteConnection::open(const QString &path)
+{
+    std::shared_ptr<SQLiteConnection> connection(new SQLiteConnection);
+    connection->m_path = path;
+    const QByteArray name = path.isEmpty() ? QByteArray(":memory:") : path.toUtf8();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(name.constData(), &connection->m_db, flags, nullptr) != SQLITE_OK) {
+        const QString message = connection->m_db ? QString::fromUtf8(sqlite3_errmsg(connection->m_db))
+                                                  : QStringLiteral("out of memory");
+        throw StoreError(message);
+    }
+    sqlite3_extended_result_codes(connection->m_db, 0);
+    sqlite3_busy_timeout(connection->m_db, busyTimeoutMilliseconds);
+    if (!path.isEmpty()) {
+        // Readers and one writer at a time across programs; a crash mid-save leaves the last commit.
+        Statement mode(connection->m_db, QStringLiteral("PRAGMA journal_mode=WAL"));
+        if (mode.step() && mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            throw StoreError(QStringLiteral("The store could not be switched to write-ahead logging"));
+        connection->execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    }
+    return connection;
+}
+
+SQLiteConnection::~SQLiteConnection()
+{
+    sqlite3_close_v2(m_db);
+}
+
+void SQLiteConnection::execute(const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    char *error = nullptr;
+    if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
+        sqlite3_free(error);
+        throw StoreError(message);
+    }
+}
+
+void SQLiteConnection::begin()
+{
+    execute(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT level%1").arg(m_depth));
+    ++m_depth;
+}
+
+void SQLiteConnection::commit()
+{
+    if (m_depth == 1) {
+        std::function<void()> hook;
+        {
+            std::lock_guard lock(hookMutex);
+            hook = beforeCommitHook();
+        }
+        if (hook)
+            hook();
+        execute(QStringLiteral("COMMIT"));
+    } else {
+        execute(QStringLiteral("RELEASE level%1").arg(m_depth - 1));
+    }
+    --m_depth;
+}
+
+void SQLiteConnection::rollback()
+{
+    --m_depth;
+    try {
+        if (m_depth == 0) {
+            execute(QStringLiteral("ROLLBACK"));
+        } else {
+            execute(QStringLiteral("ROLLBACK TO level%1").arg(m_depth));
+            execute(QStringLiteral("RELEASE level%1").arg(m_depth));
+        }
+    } catch (const StoreError &) {
+        // SQLite may have ended the transaction itself after the error that brought us here.
+    }
+}
+
+void SQLiteConnection::setBeforeCommitHook(std::function<void()> hook)
+{
+    std::lock_guard lock(hookMutex);
+    beforeCommitHook() = std::move(hook);
+}
+
+Transaction::Transaction(SQLiteConnection &connection)
+    : m_lock(connection.mutex())
+    , m_connection(connection)
+{
+    m_connection.begin();
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_connection.rollback();
+}
+
+void Transaction::commit()
+{
+    m_done = true;
+    try {
+        m_connection.commit();
+    } catch (...) {
+        m_connection.rollback();
+        throw;
+    }
+}
+
+} // namespace platform::store

@@ -1,0 +1,95 @@
+#include "StoreFixture.h"
+
+#include "platform/store/SQLiteConnection.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+
+#include <cstdio>
+
+using namespace platform::store;
+using testrecords::Note;
+
+TEST_F(StoreTest, TwoContainersOnOneFileSeeEachOthersSavedRowsAtTheirNextFetch)
+{
+    auto first = open();
+    auto second = open();
+    ModelContext a(*first);
+    ModelContext b(*second);
+    a.insert(new Note("from a"));
+    a.save();
+    EXPECT_TRUE(QFile::exists(storePath() + "-wal"));
+    EXPECT_EQ(texts(b.fetch<Note>()), QStringList{"from a"});
+
+    b.insert(new Note("from b"));
+    b.fetch<Note>().last()->setText("changed by b");
+    b.save();
+    EXPECT_EQ(texts(a.fetch<Note>()), (QStringList{"from b", "changed by b"}));
+}
+
+namespace {
+
+constexpr int notesPerSave = 500;
+const char *helperVariable = "VELLUMO_STORE_WRITER";
+const char *readyMark = "WRITER-STOPPED";
+
+// Starts this test program as a writer that saves notesPerSave notes into the store and stops, either inside the
+// save just before it commits ("before-commit") or after it ("after-save"); then kills it.
+int notesAfterKillingAWriter(const QString &storePath, const QString &when)
+{
+    QProcess writer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(helperVariable, storePath + QLatin1Char('|') + when);
+    writer.setProcessEnvironment(environment);
+    writer.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StoreWriter.SavesAndStops"});
+    QByteArray output;
+    while (!output.contains(readyMark)) {
+        if (!writer.waitForReadyRead(-1)) {
+            ADD_FAILURE() << "the writer ended early: " << output.constData();
+            return -1;
+        }
+        output += writer.readAllStandardOutput();
+    }
+    writer.kill();
+    writer.waitForFinished(-1);
+
+    platform::store::ModelConfiguration configuration;
+    configuration.url = storePath;
+    ModelContainer container(testrecords::currentSchema(), std::nullopt, configuration);
+    ModelContext context(container);
+    return int(context.fetch<Note>().size());
+}
+
+} // namespace
+
+TEST_F(StoreTest, AWriterKilledInTheMiddleOfASaveLeavesAllOfItOrNone)
+{
+    open(); // the store exists before the writer starts
+    EXPECT_EQ(notesAfterKillingAWriter(storePath(), "before-commit"), 0);
+    EXPECT_EQ(notesAfterKillingAWriter(storePath(), "after-save"), notesPerSave);
+}
+
+// The writer's side of the test above; it does nothing unless started by it.
+TEST(StoreWriter, SavesAndStops)
+{
+    const QStringList parts = qEnvironmentVariable(helperVariable).split(QLatin1Char('|'));
+    if (parts.size() != 2)
+        GTEST_SKIP() << "runs only as the writer of another test";
+    auto stop = [] {
+        std::printf("\n%s\n", readyMark);
+        std::fflush(stdout);
+        std::getchar(); // until killed
+        std::_Exit(1);
+    };
+    platform::store::ModelConfiguration configuration;
+    configuration.url = parts[0];
+    ModelContainer container(testrecords::currentSchema(), std::nullopt, configuration);
+    ModelContext context(container);
+    for (int i = 0; i < notesPerSave; ++i)
+        context.insert(new Note(QStringLiteral("note %1").arg(i)));
+    if (parts[1] == "before-commit")
+        SQLiteConnection::setBeforeCommitHook(stop);
+    context.save();
+    stop();
+}
