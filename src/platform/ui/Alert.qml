@@ -1,0 +1,196 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellumo.Platform
+
+// A centred alert, shown while isPresented is true: a title, an optional message, an optional text field and
+// buttons with roles ("default", "cancel", "destructive"). Choosing a button emits triggered(index) and then
+// dismissed(); Escape chooses the cancel button when there is one. The owner writes false on dismissed().
+Popup {
+    id: alert
+
+    required property QtObject environment
+    property bool isPresented: false
+    property string title
+    property string message
+    property bool hasTextField: false
+    property string text
+    property string placeholderText
+    property var buttons: [{ text: "OK", role: "cancel" }]
+
+    readonly property QtObject theme: environment.theme
+    readonly property int cancelIndex: {
+        for (let i = 0; i < buttons.length; ++i) {
+            if (buttons[i].role === "cancel")
+                return i
+        }
+        return -1
+    }
+    property bool chosen: false
+
+    signal triggered(int index)
+    signal textEdited(string text)
+    signal dismissed()
+
+    function choose(index) {
+        if (chosen)
+            return
+        chosen = true
+        triggered(index)
+        close()
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    width: 270
+    padding: 0
+
+    Overlay.modal: Rectangle {
+        color: alert.theme.dimming
+    }
+
+    background: Rectangle {
+        radius: 14
+        color: alert.theme.dark ? Qt.rgba(0.17, 0.17, 0.18, 0.96) : Qt.rgba(0.96, 0.96, 0.97, 0.96)
+    }
+
+    enter: Transition {
+        NumberAnimation { property: "scale"; from: 1.1; to: 1; duration: 200; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; to: 0; duration: 150 }
+    }
+
+    onIsPresentedChanged: isPresented ? open() : close()
+    Component.onCompleted: if (isPresented) open()
+    onAboutToShow: {
+        chosen = false
+        if (hasTextField)
+            field.forceActiveFocus()
+    }
+    onAboutToHide: {
+        // Escape counts as the cancel button.
+        if (!chosen && cancelIndex >= 0) {
+            chosen = true
+            triggered(cancelIndex)
+        }
+        if (isPresented)
+            dismissed()
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.margins: 16
+            spacing: 4
+
+            Label {
+                objectName: "alertTitle"
+                Layout.fillWidth: true
+                text: alert.title
+                visible: text.length > 0
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                font: alert.theme.headline
+                color: alert.theme.primary
+            }
+            Label {
+                objectName: "alertMessage"
+                Layout.fillWidth: true
+                text: alert.message
+                visible: text.length > 0
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                font: alert.theme.footnote
+                color: alert.theme.primary
+            }
+            TextField {
+                id: field
+                objectName: "alertTextField"
+                Layout.fillWidth: true
+                Layout.topMargin: 12
+                visible: alert.hasTextField
+                text: alert.text
+                placeholderText: alert.placeholderText
+                font: alert.theme.subheadline
+                color: alert.theme.primary
+                selectByMouse: true
+                background: Rectangle {
+                    radius: 6
+                    color: alert.theme.background
+                    border.width: 0.5
+                    border.color: alert.theme.separator
+                }
+                onTextEdited: alert.textEdited(text)
+                onAccepted: {
+                    for (let i = 0; i < alert.buttons.length; ++i) {
+                        if (alert.buttons[i].role !== "cancel") {
+                            alert.choose(i)
+                            return
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 0.5
+            color: alert.theme.separator
+        }
+
+        GridLayout {
+            Layout.fillWidth: true
+            columns: alert.buttons.length === 2 ? 2 : 1
+            rowSpacing: 0
+            columnSpacing: 0
+
+            Repeater {
+                model: alert.buttons
+                delegate: AbstractButton {
+                    id: button
+                    required property var modelData
+                    required property int index
+                    objectName: "alertButton" + index
+                    Layout.fillWidth: true
+                    implicitHeight: 44
+                    text: modelData.text
+                    onClicked: alert.choose(index)
+                    contentItem: Label {
+                        text: button.text
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        font.family: alert.theme.body.family
+                        font.pixelSize: alert.theme.body.pixelSize
+                        font.weight: button.modelData.role === "cancel" ? Font.DemiBold : Font.Normal
+                        color: button.modelData.role === "destructive" ? alert.theme.systemRed : alert.theme.accentColor
+                    }
+                    background: Rectangle {
+                        color: button.down ? alert.theme.quaternary : "transparent"
+                        Rectangle {
+                            // The hairlines between buttons.
+                            anchors.left: parent.left
+                            width: 0.5
+                            height: parent.height
+                            visible: alert.buttons.length === 2 && button.index === 1
+                            color: alert.theme.separator
+                        }
+                        Rectangle {
+                            anchors.top: parent.top
+                            width: parent.width
+                            height: 0.5
+                            visible: alert.buttons.length !== 2 && button.index > 0
+                            color: alert.theme.separator
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

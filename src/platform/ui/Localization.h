@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// A key of the application's string table in the user's language; the key itself where no translation exists.
+QString localizedString(const QString &key, const QString &table = QStringLiteral("Localizable"));
+
+} // namespace platform

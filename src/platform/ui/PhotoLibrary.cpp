@@ -1,0 +1,79 @@
+#include "PhotoLibrary.h"
+
+#include "platform/MainQueue.h"
+#include "platform/WallClock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <mutex>
+
+namespace platform {
+namespace {
+std::mutex libraryMutex;
+std::shared_ptr<PhotoLibrary> &currentLibrary()
+{
+    static std::shared_ptr<PhotoLibrary> library = std::make_shared<FolderPhotoLibrary>();
+    return library;
+}
+} // namespace
+
+PhotoLibrary &PhotoLibrary::shared()
+{
+    std::lock_guard lock(libraryMutex);
+    return *currentLibrary();
+}
+
+std::shared_ptr<PhotoLibrary> PhotoLibrary::setShared(std::shared_ptr<PhotoLibrary> library)
+{
+    std::lock_guard lock(libraryMutex);
+    auto previous = currentLibrary();
+    currentLibrary() = library ? std::move(library) : std::make_shared<FolderPhotoLibrary>();
+    return previous;
+}
+
+QString PhotoLibrary::defaultFolder()
+{
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty())
+        pictures = QDir::homePath() + QStringLiteral("/Pictures");
+    return pictures + QStringLiteral("/Vellumo");
+}
+
+FolderPhotoLibrary::FolderPhotoLibrary(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+void FolderPhotoLibrary::saveImage(const QImage &image, Completion completion)
+{
+    auto error = write(image);
+    if (completion)
+        MainQueue::async([completion = std::move(completion), error = std::move(error)] { completion(error); });
+}
+
+std::optional<PhotoLibraryError> FolderPhotoLibrary::write(const QImage &image)
+{
+    if (image.isNull())
+        return PhotoLibraryError{PhotoLibraryError::InvalidImage, QStringLiteral("The image has no data to save.")};
+    const auto denied = [this] {
+        return PhotoLibraryError{PhotoLibraryError::AccessDenied,
+                                 QStringLiteral("No permission to save photos in %1.").arg(m_folder)};
+    };
+    if (!QDir().mkpath(m_folder))
+        return denied();
+    // Named by the time of saving; a second save within the same second gets a number.
+    const QString stem = QStringLiteral("Vellumo ") + WallClock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    QString path = m_folder + QLatin1Char('/') + stem + QStringLiteral(".png");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = m_folder + QLatin1Char('/') + stem + QStringLiteral(" %1.png").arg(n);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        return denied();
+    m_saved << path;
+    return std::nullopt;
+}
+
+} // namespace platform

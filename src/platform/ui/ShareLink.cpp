@@ -1,0 +1,124 @@
+#include "ShareLink.h"
+
+#include "Pasteboard.h"
+#include "platform/URL.h"
+#include "platform/URLOpener.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <mutex>
+
+namespace platform {
+namespace {
+std::mutex serviceMutex;
+std::shared_ptr<ShareService> &currentService()
+{
+    static std::shared_ptr<ShareService> service = std::make_shared<ShareSheetService>();
+    return service;
+}
+
+std::optional<URL> openableURL(const QString &text)
+{
+    auto url = URL::fromString(text);
+    if (!url || url->scheme().isEmpty() || !url->toQUrl().isValid())
+        return std::nullopt;
+    return url;
+}
+} // namespace
+
+ShareService &ShareService::shared()
+{
+    std::lock_guard lock(serviceMutex);
+    return *currentService();
+}
+
+std::shared_ptr<ShareService> ShareService::setShared(std::shared_ptr<ShareService> service)
+{
+    std::lock_guard lock(serviceMutex);
+    auto previous = currentService();
+    currentService() = service ? std::move(service) : std::make_shared<ShareSheetService>();
+    return previous;
+}
+
+ShareLink::ShareLink(QString item, QObject *parent)
+    : QObject(parent)
+    , m_item(std::move(item))
+{
+}
+
+void ShareLink::setItem(const QString &item)
+{
+    if (m_item == item)
+        return;
+    m_item = item;
+    emit itemChanged();
+}
+
+bool ShareLink::canOpen() const
+{
+    return openableURL(m_item).has_value();
+}
+
+void ShareLink::setPresented(bool presented)
+{
+    if (m_presented == presented)
+        return;
+    m_presented = presented;
+    emit isPresentedChanged();
+}
+
+QString ShareLink::suggestedFileName() const
+{
+    if (const auto url = openableURL(m_item); url && url->hasHost())
+        return url->host() + QStringLiteral(".txt");
+    return QStringLiteral("Shared Text.txt");
+}
+
+QUrl ShareLink::suggestedFileURL() const
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QUrl::fromLocalFile(folder + QLatin1Char('/') + suggestedFileName());
+}
+
+void ShareLink::present()
+{
+    ShareService::shared().present(*this);
+}
+
+void ShareLink::copyItem()
+{
+    if (const auto url = openableURL(m_item))
+        Pasteboard::general().setURL(*url);
+    else
+        Pasteboard::general().setString(m_item);
+    setPresented(false);
+}
+
+bool ShareLink::saveItem(const QString &fileOrFileURL)
+{
+    const QUrl asURL(fileOrFileURL);
+    const QString path = asURL.isLocalFile() ? asURL.toLocalFile() : fileOrFileURL;
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_item.toUtf8()) < 0 || !file.commit())
+        return false;
+    setPresented(false);
+    return true;
+}
+
+void ShareLink::openItem()
+{
+    const auto url = openableURL(m_item);
+    if (!url)
+        return;
+    URLOpener::shared().open(*url, {});
+    setPresented(false);
+}
+
+} // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// A share button for one text or link. Tapping it presents the share sheet of this desktop: a small sheet of ours
+// that copies the item, saves it to a file, or opens it with the default application.
+class ShareLink : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString item READ item WRITE setItem NOTIFY itemChanged)
+    Q_PROPERTY(bool canOpen READ canOpen NOTIFY itemChanged)
+    Q_PROPERTY(bool isPresented READ isPresented WRITE setPresented NOTIFY isPresentedChanged)
+    Q_PROPERTY(QString suggestedFileName READ suggestedFileName NOTIFY itemChanged)
+    Q_PROPERTY(QUrl suggestedFileURL READ suggestedFileURL NOTIFY itemChanged)
+
+public:
+    explicit ShareLink(QString item = {}, QObject *parent = nullptr);
+
+    QString item() const { return m_item; }
+    void setItem(const QString &item);
+    // Only an item that is a link with a scheme can be handed to another application.
+    bool canOpen() const;
+    bool isPresented() const { return m_presented; }
+    void setPresented(bool presented);
+    QString suggestedFileName() const;
+    // The suggested name in the user's documents folder.
+    QUrl suggestedFileURL() const;
+
+    // The share button was tapped.
+    Q_INVOKABLE void present();
+    // The sheet's actions; each closes the sheet when it succeeds.
+    Q_INVOKABLE void copyItem();
+    Q_INVOKABLE bool saveItem(const QString &fileOrFileURL);
+    Q_INVOKABLE void openItem();
+
+signals:
+    void itemChanged();
+    void isPresentedChanged();
+
+private:
+    QString m_item;
+    bool m_presented = false;
+};
+
+// Who shows the share sheet. The programs show ours; tests record what was shared.
+class ShareService {
+public:
+    virtual ~ShareService() = default;
+    virtual void present(ShareLink &link) = 0;
+
+    static ShareService &shared();
+    static std::shared_ptr<ShareService> setShared(std::shared_ptr<ShareService> service);
+};
+
+class ShareSheetService : public ShareService {
+public:
+    void present(ShareLink &link) override { link.setPresented(true); }
+};
+
+class ShareRecorder : public ShareService {
+public:
+    void present(ShareLink &link) override { items.push_back(link.item()); }
+
+    std::vector<QString> items;
+};
+
+} // namespace platform

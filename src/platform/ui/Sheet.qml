@@ -1,0 +1,140 @@
+import QtQuick
+import QtQuick.Controls
+import Vellumo.Platform
+
+// A sheet that slides up from the bottom of the window, shown while isPresented is true. The user closes it by
+// dragging it down, with Escape or with a tap on the dimmed window; it then emits dismissed() and its owner writes
+// false. Its heights ("medium", "large") and the drag indicator come from the content's PresentationOptions, or are
+// set directly. Sheets opened from a sheet stack over it.
+Popup {
+    id: sheet
+
+    required property QtObject environment
+    property bool isPresented: false
+    property QtObject presentation: null
+    property var detents: presentation ? presentation.detents : ["large"]
+    property bool dragIndicatorShown: presentation ? presentation.dragIndicatorShown : detents.length > 1
+    property string selectedDetent: detents.length > 0 ? detents[0] : "large"
+
+    // The drag under way: positive pulls the sheet down, negative up towards a larger detent.
+    property real dragOffset: 0
+    // 0 hidden below the window, 1 in place; animated by the transitions.
+    property real shown: 0
+
+    readonly property QtObject theme: environment.theme
+    readonly property real cornerRadius: 12
+    readonly property real largeTopInset: 12
+    readonly property real windowHeight: parent ? parent.height : 0
+    readonly property real largestHeight: windowHeight - largeTopInset
+    readonly property real restingHeight: heightFor(selectedDetent)
+
+    signal dismissed()
+
+    function heightFor(detent) {
+        return detent === "medium" ? Math.round(windowHeight / 2) : largestHeight
+    }
+
+    // Where a drag lets go: far or fast enough down closes the sheet, otherwise it settles on the nearest detent.
+    function endDrag(offset, velocity) {
+        const reached = restingHeight - offset
+        const smallest = heightFor(detents[0])
+        if (offset > 0 && (reached < smallest * 0.6 || velocity > 1200)) {
+            sheet.close()
+            return
+        }
+        let best = selectedDetent
+        let distance = Number.MAX_VALUE
+        for (const detent of detents) {
+            const d = Math.abs(heightFor(detent) - reached)
+            if (d < distance) {
+                distance = d
+                best = detent
+            }
+        }
+        selectedDetent = best
+        dragOffset = 0
+    }
+
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    padding: 0
+    clip: true
+    width: parent ? Math.min(parent.width, environment.horizontalSizeClass === Environment.Regular ? 640 : parent.width) : 0
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    height: Math.min(largestHeight, restingHeight + Math.max(0, -dragOffset))
+    y: windowHeight - height * shown + Math.max(0, dragOffset)
+
+    Behavior on dragOffset {
+        enabled: !dragArea.active
+        NumberAnimation { duration: 250; easing.type: Easing.OutCubic }
+    }
+
+    enter: Transition {
+        NumberAnimation { property: "shown"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic }
+    }
+    exit: Transition {
+        NumberAnimation { property: "shown"; to: 0; duration: 250; easing.type: Easing.InCubic }
+    }
+
+    Overlay.modal: Rectangle {
+        color: sheet.theme.dimming
+    }
+
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            anchors.bottomMargin: -sheet.cornerRadius
+            radius: sheet.cornerRadius
+            color: sheet.theme.dark ? sheet.theme.secondaryBackground : sheet.theme.background
+        }
+    }
+
+    onIsPresentedChanged: isPresented ? open() : close()
+    Component.onCompleted: if (isPresented) open()
+    onAboutToShow: {
+        selectedDetent = detents.length > 0 ? detents[0] : "large"
+        dragOffset = 0
+    }
+    // Closed by the user while the owner still wants it: tell the owner at once, not after the slide.
+    onAboutToHide: if (isPresented) dismissed()
+
+    // The strip along the top edge by which the sheet is dragged; the drag indicator sits in it.
+    Item {
+        id: dragStrip
+        objectName: "sheetDragStrip"
+        z: 1000
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 28
+
+        Rectangle {
+            objectName: "sheetDragIndicator"
+            visible: sheet.dragIndicatorShown
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top
+            anchors.topMargin: 5
+            width: 36
+            height: 5
+            radius: 2.5
+            color: sheet.theme.tertiary
+        }
+
+        DragHandler {
+            id: dragArea
+            target: null
+            xAxis.enabled: false
+            onTranslationChanged: {
+                let offset = translation.y
+                if (offset < 0) {
+                    const canGrow = sheet.detents.indexOf("large") > sheet.detents.indexOf(sheet.selectedDetent)
+                    offset = canGrow ? Math.max(offset, sheet.restingHeight - sheet.largestHeight) : offset / 8
+                }
+                sheet.dragOffset = offset
+            }
+            onActiveChanged: if (!active) sheet.endDrag(sheet.dragOffset, centroid.velocity.y)
+        }
+    }
+}

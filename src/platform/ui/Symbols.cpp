@@ -1,0 +1,123 @@
+#include "Symbols.h"
+
+#include <QFontDatabase>
+#include <QHash>
+
+#include <mutex>
+
+namespace platform {
+namespace {
+
+// Symbol name -> Material Icons glyph. The application's own image "icon.open" is drawn from the same font.
+constexpr Symbols::Entry table[] = {
+    {"applewatch", "watch", 0xe334},
+    {"arrow.down.doc", "file_download", 0xe2c4},
+    {"arrow.down.doc.fill", "file_download", 0xe2c4},
+    {"arrow.up.right", "north_east", 0xf1e1},
+    {"bell", "notifications_none", 0xe7f5},
+    {"bell.fill", "notifications", 0xe7f4},
+    {"checkmark", "check", 0xe5ca},
+    {"chevron.left", "chevron_left", 0xe5cb},
+    {"chevron.right", "chevron_right", 0xe5cc},
+    {"clock.arrow.circlepath", "history", 0xe889},
+    {"doc.on.clipboard", "content_paste", 0xe14f},
+    {"doc.on.clipboard.fill", "content_paste", 0xe14f},
+    {"doc.on.doc", "content_copy", 0xe14d},
+    {"document.on.document", "file_copy", 0xe173},
+    {"envelope", "mail_outline", 0xe0e1},
+    {"flashlight.off.fill", "flashlight_off", 0xf00a},
+    {"flashlight.on.fill", "flashlight_on", 0xf00b},
+    {"gear", "settings", 0xe8b8},
+    {"hand.point.up.left", "touch_app", 0xe913},
+    {"hand.raised.fill", "front_hand", 0xe769},
+    {"hand.raised.palm.facing.fill", "back_hand", 0xe764},
+    {"heart.fill", "favorite", 0xe87d},
+    {"icloud", "cloud", 0xe2bd},
+    {"icon.open", "open_in_new", 0xe89e},
+    {"lock.fill", "lock", 0xe897},
+    {"lock.open.fill", "lock_open", 0xe898},
+    {"photo.stack", "photo_library", 0xe413},
+    {"plus", "add", 0xe145},
+    {"plus.square.dashed", "add_box", 0xe146},
+    {"puzzlepiece.extension", "extension", 0xe87b},
+    {"qrcode", "qr_code", 0xef6b},
+    {"qrcode.viewfinder", "qr_code_scanner", 0xf206},
+    {"questionmark.diamond.fill", "help", 0xe887},
+    {"safari", "explore", 0xe87a},
+    {"square.and.arrow.down", "save_alt", 0xe171},
+    {"square.and.arrow.up", "ios_share", 0xe6b8},
+    {"star", "star_border", 0xe83a},
+    {"star.fill", "star", 0xe838},
+    {"trash", "delete_outline", 0xe92e},
+    {"tray.fill", "inbox", 0xe156},
+    {"viewfinder", "crop_free", 0xe3c2},
+    {"wand.and.sparkles", "auto_fix_high", 0xe663},
+    {"widget.small.badge.plus", "widgets", 0xe1bd},
+    {"xmark", "close", 0xe5cd},
+    {"folder", "folder_open", 0xe2c8},
+    {"doc", "description", 0xe873},
+    {"link", "link", 0xe157},
+};
+
+const QHash<QString, const Symbols::Entry *> &index()
+{
+    static const QHash<QString, const Symbols::Entry *> byName = [] {
+        QHash<QString, const Symbols::Entry *> map;
+        for (const auto &entry : table)
+            map.insert(QString::fromLatin1(entry.symbolName), &entry);
+        return map;
+    }();
+    return byName;
+}
+
+} // namespace
+
+Symbols::Symbols(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QStringList Symbols::symbolNames()
+{
+    QStringList names;
+    for (const auto &entry : table)
+        names << QString::fromLatin1(entry.symbolName);
+    return names;
+}
+
+bool Symbols::contains(const QString &symbolName)
+{
+    return index().contains(symbolName);
+}
+
+QString Symbols::glyphFor(const QString &symbolName)
+{
+    const auto *entry = index().value(symbolName);
+    return entry ? QString(QChar(entry->codePoint)) : QString();
+}
+
+QString Symbols::materialNameFor(const QString &symbolName)
+{
+    const auto *entry = index().value(symbolName);
+    return entry ? QString::fromLatin1(entry->materialName) : QString();
+}
+
+QString Symbols::fontPath()
+{
+    return QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+}
+
+QString Symbols::fontFamily()
+{
+    static std::once_flag once;
+    static QString family = QStringLiteral("Material Icons");
+    std::call_once(once, [] {
+        const int id = QFontDatabase::addApplicationFont(fontPath());
+        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        if (!families.isEmpty())
+            family = families.first();
+    });
+    return family;
+}
+
+} // namespace platform

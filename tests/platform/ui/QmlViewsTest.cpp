@@ -1,0 +1,206 @@
+#include "harness/QmlHarness.h"
+#include "platform/ui/DocumentPicker.h"
+#include "platform/ui/Environment.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/PresentationOptions.h"
+#include "platform/ui/ShareLink.h"
+#include "platform/ui/Symbols.h"
+#include "support/TestEnvironment.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using qml_testing::QmlHarness;
+
+namespace {
+
+QVariant object(QObject *o)
+{
+    return QVariant::fromValue(o);
+}
+
+TEST(UiQml, SystemImageDrawsTheSymbolsGlyph)
+{
+    QmlHarness harness;
+    QObject *image = harness.load(QStringLiteral("SystemImage.qml"), {{"name", "star.fill"}, {"size", 30}});
+    ASSERT_NE(image, nullptr) << harness.errors().join('\n').toStdString();
+    EXPECT_EQ(image->property("text").toString(), platform::Symbols::glyphFor(QStringLiteral("star.fill")));
+    EXPECT_EQ(image->property("font").value<QFont>().family(), platform::Symbols::fontFamily());
+    EXPECT_EQ(image->property("font").value<QFont>().pixelSize(), 30);
+}
+
+TEST(UiQml, MaterialBackgroundTakesTheThemesTint)
+{
+    platform::Environment environment;
+    QmlHarness harness;
+    QObject *material = harness.load(QStringLiteral("MaterialBackground.qml"), {{"theme", object(environment.theme())}});
+    ASSERT_NE(material, nullptr) << harness.errors().join('\n').toStdString();
+    auto *tint = harness.find<QQuickItem>(QStringLiteral("materialTint"));
+    ASSERT_NE(tint, nullptr);
+    EXPECT_EQ(tint->property("color").value<QColor>(), environment.theme()->materialTint(platform::Theme::Material::UltraThin));
+    environment.setColorScheme(platform::Environment::ColorScheme::Dark);
+    EXPECT_EQ(tint->property("color").value<QColor>(), environment.theme()->materialTint(platform::Theme::Material::UltraThin));
+}
+
+TEST(UiQml, SheetOpensAtItsFirstDetentAndTellsItsOwnerWhenTheUserClosesIt)
+{
+    platform::Environment environment;
+    platform::PresentationOptions options;
+    options.setDetents({platform::PresentationOptions::medium, platform::PresentationOptions::large});
+    QmlHarness harness;
+    QObject *sheet = harness.load(QStringLiteral("Sheet.qml"),
+                                  {{"environment", object(&environment)}, {"presentation", object(&options)}});
+    ASSERT_NE(sheet, nullptr) << harness.errors().join('\n').toStdString();
+    QSignalSpy dismissed(sheet, SIGNAL(dismissed()));
+    EXPECT_FALSE(sheet->property("visible").toBool());
+
+    sheet->setProperty("isPresented", true);
+    harness.settle();
+    EXPECT_TRUE(sheet->property("visible").toBool());
+    EXPECT_EQ(sheet->property("height").toInt(), 844 / 2);
+    EXPECT_EQ(sheet->property("y").toInt(), 844 / 2); // slid up against the bottom edge
+    auto *indicator = harness.find<QQuickItem>(QStringLiteral("sheetDragIndicator"));
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_TRUE(indicator->isVisible());
+
+    // Escape is the user's close; the owner's own false is not.
+    harness.key(Qt::Key_Escape);
+    EXPECT_EQ(dismissed.count(), 1);
+    sheet->setProperty("isPresented", false);
+    sheet->setProperty("isPresented", true);
+    harness.settle();
+    sheet->setProperty("isPresented", false);
+    harness.settle();
+    EXPECT_EQ(dismissed.count(), 1);
+
+    // A tap on the dimmed window above the sheet closes it too.
+    sheet->setProperty("isPresented", true);
+    harness.settle();
+    harness.clickAt(QPoint(200, 40));
+    EXPECT_EQ(dismissed.count(), 2);
+
+    // Dragged far down it closes; a short drag up settles on the large detent.
+    sheet->setProperty("isPresented", false);
+    sheet->setProperty("isPresented", true);
+    harness.settle();
+    QMetaObject::invokeMethod(sheet, "endDrag", Q_ARG(QVariant, -300.0), Q_ARG(QVariant, 0.0));
+    EXPECT_EQ(sheet->property("selectedDetent").toString(), QStringLiteral("large"));
+    QMetaObject::invokeMethod(sheet, "endDrag", Q_ARG(QVariant, 700.0), Q_ARG(QVariant, 0.0));
+    harness.settle();
+    EXPECT_EQ(dismissed.count(), 3);
+}
+
+TEST(UiQml, SheetsStackAndEscapeClosesOnlyTheTopOne)
+{
+    platform::Environment environment;
+    QmlHarness harness;
+    QObject *lower = harness.load(QStringLiteral("Sheet.qml"), {{"environment", object(&environment)}, {"isPresented", true}});
+    ASSERT_NE(lower, nullptr) << harness.errors().join('\n').toStdString();
+    QSignalSpy lowerDismissed(lower, SIGNAL(dismissed()));
+    QObject *upper = harness.load(QStringLiteral("Sheet.qml"), {{"environment", object(&environment)}, {"isPresented", true}});
+    ASSERT_NE(upper, nullptr);
+    QSignalSpy upperDismissed(upper, SIGNAL(dismissed()));
+    EXPECT_FALSE(harness.find<QQuickItem>(QStringLiteral("sheetDragIndicator"))->isVisible()); // one detent, automatic
+    harness.key(Qt::Key_Escape);
+    EXPECT_EQ(upperDismissed.count(), 1);
+    EXPECT_EQ(lowerDismissed.count(), 0);
+    EXPECT_TRUE(lower->property("visible").toBool());
+}
+
+TEST(UiQml, AlertButtonsAndTextFieldReachTheOwner)
+{
+    platform::Environment environment;
+    const QVariantList buttons{QVariantMap{{"text", "OK"}}, QVariantMap{{"text", "Cancel"}, {"role", "cancel"}}};
+    QmlHarness harness;
+    QObject *alert = harness.load(QStringLiteral("Alert.qml"), {{"environment", object(&environment)},
+                                                                {"title", "Title (Optional)"},
+                                                                {"hasTextField", true},
+                                                                {"text", "YouTube"},
+                                                                {"buttons", buttons}});
+    ASSERT_NE(alert, nullptr) << harness.errors().join('\n').toStdString();
+    QSignalSpy triggered(alert, SIGNAL(triggered(int)));
+    QSignalSpy dismissed(alert, SIGNAL(dismissed()));
+    QSignalSpy edited(alert, SIGNAL(textEdited(QString)));
+
+    alert->setProperty("isPresented", true);
+    harness.settle();
+    EXPECT_EQ(harness.find<QQuickItem>(QStringLiteral("alertTitle"))->property("text").toString(),
+              QStringLiteral("Title (Optional)"));
+    auto *field = harness.find<QQuickItem>(QStringLiteral("alertTextField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("YouTube"));
+    harness.key(Qt::Key_Backspace);
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited.at(0).at(0).toString(), QStringLiteral("YouTub"));
+
+    harness.click(harness.find<QQuickItem>(QStringLiteral("alertButton0")));
+    ASSERT_EQ(triggered.count(), 1);
+    EXPECT_EQ(triggered.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(dismissed.count(), 1);
+
+    // Escape is the cancel button.
+    alert->setProperty("isPresented", false);
+    alert->setProperty("isPresented", true);
+    harness.settle();
+    harness.key(Qt::Key_Escape);
+    ASSERT_EQ(triggered.count(), 2);
+    EXPECT_EQ(triggered.at(1).at(0).toInt(), 1);
+    EXPECT_EQ(dismissed.count(), 2);
+}
+
+TEST(UiQml, ShareSheetCopiesTheItem)
+{
+    testing_support::Sandbox sandbox;
+    auto pasteboard = std::make_shared<platform::MemoryPasteboard>();
+    auto previous = platform::Pasteboard::setGeneral(pasteboard);
+    platform::Environment environment;
+    platform::ShareLink link(QStringLiteral("some shared words"));
+    QmlHarness harness;
+    QObject *sheet = harness.load(QStringLiteral("ShareSheet.qml"),
+                                  {{"environment", object(&environment)}, {"link", object(&link)}});
+    ASSERT_NE(sheet, nullptr) << harness.errors().join('\n').toStdString();
+    link.present();
+    harness.settle();
+    EXPECT_TRUE(sheet->property("visible").toBool());
+    EXPECT_EQ(harness.find<QQuickItem>(QStringLiteral("shareItem"))->property("text").toString(),
+              QStringLiteral("some shared words"));
+    EXPECT_FALSE(harness.find<QQuickItem>(QStringLiteral("shareOpen"))->isEnabled());
+    harness.click(harness.find<QQuickItem>(QStringLiteral("shareCopy")));
+    EXPECT_EQ(pasteboard->string(), QStringLiteral("some shared words"));
+    EXPECT_FALSE(link.isPresented());
+    platform::Pasteboard::setGeneral(previous);
+}
+
+struct Picks : platform::DocumentPickerViewController::Delegate {
+    void documentPickerDidPickDocumentsAtURLs(platform::DocumentPickerViewController &,
+                                              const std::vector<platform::URL> &urls) override
+    {
+        for (const auto &url : urls)
+            picked << url.toLocalFile();
+    }
+    QStringList picked;
+};
+
+TEST(UiQml, DocumentPickerHandsTheChosenFolderToTheController)
+{
+    platform::DocumentPickerViewController controller({QStringLiteral("public.folder")}, false);
+    Picks picks;
+    controller.setDelegate(&picks);
+    QmlHarness harness;
+    QObject *picker = harness.load(QStringLiteral("DocumentPicker.qml"),
+                                   {{"controller", object(&controller)}, {"openWhenShown", false}});
+    ASSERT_NE(picker, nullptr) << harness.errors().join('\n').toStdString();
+    QObject *dialog = harness.find(QStringLiteral("documentPickerFolderDialog"));
+    ASSERT_NE(dialog, nullptr);
+    QMetaObject::invokeMethod(picker, "open");
+    harness.settle();
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    dialog->setProperty("selectedFolder", QUrl::fromLocalFile(QStringLiteral("/tmp")));
+    QMetaObject::invokeMethod(dialog, "accept");
+    harness.settle();
+    EXPECT_EQ(picks.picked, QStringList{QStringLiteral("/tmp")});
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#pragma once
+
+// Loads one of our QML files (served from qrc:/vellumo/) into an offscreen window with its required properties, so
+// that a test can find its items by objectName, click them and check what the C++ objects were told. Header-only:
+// the test programs of several folders include it.
+
+#include "platform/ui/UiTypes.h"
+
+#include <QAnimationDriver>
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QJSValue>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QTest>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+namespace qml_testing {
+
+// Moves QML animations only when told, so that transitions end without any time passing.
+class ManualAnimationDriver : public QAnimationDriver {
+public:
+    void advanceBy(qint64 milliseconds)
+    {
+        m_elapsed += milliseconds;
+        advance();
+    }
+    qint64 elapsed() const override { return m_elapsed; }
+
+private:
+    qint64 m_elapsed = 0;
+};
+
+class QmlHarness {
+public:
+    // Called before the first load; later subsystems add their own registrations here.
+    static std::vector<std::function<void()>> &registrations()
+    {
+        static std::vector<std::function<void()>> list{&platform::registerUiTypes};
+        return list;
+    }
+
+    explicit QmlHarness(QSize size = QSize(390, 844))
+    {
+        static const bool once = [] {
+            QQuickStyle::setStyle(QStringLiteral("Basic"));
+            animationDriver().install();
+            for (const auto &registration : registrations())
+                registration();
+            return true;
+        }();
+        Q_UNUSED(once);
+        m_view = std::make_unique<QQuickView>();
+        QObject::connect(m_view->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &warnings) {
+            for (const QQmlError &warning : warnings)
+                m_errors << warning.toString();
+        });
+        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+        m_view->setColor(Qt::white);
+        m_host = std::make_unique<QQmlComponent>(m_view->engine());
+        m_host->setData(R"(
+            import QtQuick
+            Item {
+                id: host
+                function make(url, properties) {
+                    const component = Qt.createComponent(url)
+                    if (component.status !== Component.Ready) {
+                        console.error(component.errorString())
+                        return null
+                    }
+                    const object = component.createObject(host, properties)
+                    if (object && object.anchors !== undefined)
+                        object.anchors.fill = host
+                    return object
+                }
+            })",
+                        QUrl(QStringLiteral("qrc:/vellumo/QmlHarnessHost.qml")));
+        m_view->setContent(m_host->url(), m_host.get(), m_host->create());
+        m_view->resize(size);
+        m_view->show();
+        QTest::qWaitForWindowExposed(m_view.get());
+        m_view->requestActivate();
+        settle();
+    }
+
+    ~QmlHarness()
+    {
+        if (m_object)
+            delete m_object;
+    }
+
+    // Makes "qrc:/vellumo/<fileName>" with the given properties (required ones included); null on failure.
+    QObject *load(const QString &fileName, const QVariantMap &properties = {})
+    {
+        QQmlEngine *engine = m_view->engine();
+        QQmlEngine::setObjectOwnership(m_view->rootObject(), QQmlEngine::CppOwnership);
+        const QJSValue host = engine->newQObject(m_view->rootObject());
+        QJSValue initial = engine->newObject();
+        for (auto it = properties.begin(); it != properties.end(); ++it)
+            initial.setProperty(it.key(), engine->toScriptValue(it.value()));
+        const QJSValue result = host.property(QStringLiteral("make"))
+                                    .callWithInstance(host, {QJSValue(QStringLiteral("qrc:/vellumo/") + fileName), initial});
+        m_object = result.toQObject();
+        settle();
+        return m_object;
+    }
+
+    QQuickView &view() { return *m_view; }
+    QObject *object() const { return m_object; }
+    QStringList errors() const { return m_errors; }
+
+    // The first object of that name: an item of the window (popups included) or an object below the loaded one.
+    template <typename T = QObject>
+    T *find(const QString &objectName) const
+    {
+        if (auto *found = m_view->contentItem()->findChild<T *>(objectName))
+            return found;
+        if (auto *found = m_object ? m_object->findChild<T *>(objectName) : nullptr)
+            return found;
+        // Items made by repeaters and loaders hang in the item tree only.
+        return qobject_cast<T *>(findItem(m_view->contentItem(), objectName));
+    }
+
+    static QQuickItem *findItem(QQuickItem *item, const QString &objectName)
+    {
+        if (!item)
+            return nullptr;
+        if (item->objectName() == objectName)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (auto *found = findItem(child, objectName))
+                return found;
+        }
+        return nullptr;
+    }
+
+    void click(QQuickItem *item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        settle();
+    }
+
+    void clickAt(QPoint point)
+    {
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, point);
+        settle();
+    }
+
+    void key(Qt::Key key)
+    {
+        QTest::keyClick(m_view.get(), key);
+        settle();
+    }
+
+    static ManualAnimationDriver &animationDriver()
+    {
+        static auto *driver = new ManualAnimationDriver;
+        return *driver;
+    }
+
+    // Runs posted events (Qt.callLater, deferred deletes, polish) and brings running animations to their end,
+    // without waiting for any time to pass.
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            animationDriver().advanceBy(2000);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    std::unique_ptr<QQuickView> m_view;
+    std::unique_ptr<QQmlComponent> m_host;
+    QObject *m_object = nullptr;
+    QStringList m_errors;
+};
+
+} // namespace qml_testing
