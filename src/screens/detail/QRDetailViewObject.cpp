@@ -1,0 +1,129 @@
+#include "QRDetailViewObject.h"
+
+#include "common/qr/QRToolkit.h"
+#include "platform/Console.h"
+#include "platform/URL.h"
+#include "records/text/LinkKind.h"
+#include "screens/activity/ActivityManager.h"
+
+namespace screens {
+
+namespace {
+
+template <typename T>
+void assign(QRDetailViewObject *object, T &field, const T &value, void (QRDetailViewObject::*changed)())
+{
+    if (field == value)
+        return;
+    field = value;
+    emit(object->*changed)();
+}
+
+// What the title prompt starts with: the title when there is one (also an empty one), else the name of the
+// service the link points to.
+QString titlePrefill(const std::optional<QString> &title, const QString &url)
+{
+    if (title)
+        return *title;
+    if (const auto parsed = platform::URL::fromString(url)) {
+        if (const auto kind = linkKind(*parsed))
+            return serviceName(*kind);
+    }
+    return QString();
+}
+
+} // namespace
+
+QRDetailViewObject::QRDetailViewObject(QString id, std::optional<QString> title, QString url, QObject *parent)
+    : QObject(parent)
+    , m_id(std::move(id))
+    , m_title(std::move(title))
+    , m_url(std::move(url))
+{
+    m_qrImage = makeQRImage(m_url);
+    m_titleAlertInputText = titlePrefill(m_title, m_url);
+}
+
+QImage QRDetailViewObject::makeQRImage(const QString &text)
+{
+    return WendricCommon::QRToolkit::generateFrom(text, qrImageSize).value_or(QImage());
+}
+
+void QRDetailViewObject::setIsPresentedCopiedAlert(bool value)
+{
+    assign(this, m_isPresentedCopiedAlert, value, &QRDetailViewObject::isPresentedCopiedAlertChanged);
+}
+
+void QRDetailViewObject::setIsPresentedSavedResult(bool value)
+{
+    assign(this, m_isPresentedSavedResult, value, &QRDetailViewObject::isPresentedSavedResultChanged);
+}
+
+void QRDetailViewObject::setIsPresentedSaveErrorResult(bool value)
+{
+    assign(this, m_isPresentedSaveErrorResult, value, &QRDetailViewObject::isPresentedSaveErrorResultChanged);
+}
+
+void QRDetailViewObject::setIsPresentedOpenURLErrorResult(bool value)
+{
+    assign(this, m_isPresentedOpenURLErrorResult, value, &QRDetailViewObject::isPresentedOpenURLErrorResultChanged);
+}
+
+void QRDetailViewObject::setIsPresentedActivityAlert(bool value)
+{
+    assign(this, m_isPresentedActivityAlert, value, &QRDetailViewObject::isPresentedActivityAlertChanged);
+}
+
+void QRDetailViewObject::setSuccessTrigger(int value)
+{
+    assign(this, m_successTrigger, value, &QRDetailViewObject::successTriggerChanged);
+}
+
+void QRDetailViewObject::setErrorTrigger(int value)
+{
+    assign(this, m_errorTrigger, value, &QRDetailViewObject::errorTriggerChanged);
+}
+
+void QRDetailViewObject::setIsPresentedTitleAlert(bool value)
+{
+    assign(this, m_isPresentedTitleAlert, value, &QRDetailViewObject::isPresentedTitleAlertChanged);
+}
+
+void QRDetailViewObject::setTitleAlertInputText(const QString &value)
+{
+    assign(this, m_titleAlertInputText, value, &QRDetailViewObject::titleAlertInputTextChanged);
+}
+
+void QRDetailViewObject::setTitle(const std::optional<QString> &title)
+{
+    assign(this, m_title, title, &QRDetailViewObject::titleChanged);
+}
+
+void QRDetailViewObject::setURL(const QString &url, const QImage &qrImage)
+{
+    m_url = url;
+    m_qrImage = qrImage;
+    emit urlChanged();
+}
+
+void QRDetailViewObject::saveCompleted(const QImage &, const std::optional<platform::PhotoLibraryError> &error,
+                                       void *)
+{
+    if (error) {
+        platform::print(error->localizedDescription.isEmpty()
+                            ? QStringLiteral("The image could not be saved (error %1).").arg(error->code)
+                            : error->localizedDescription);
+        setIsPresentedSaveErrorResult(true);
+        setErrorTrigger(m_errorTrigger + 1);
+        return;
+    }
+    setIsPresentedSavedResult(true);
+    setSuccessTrigger(m_successTrigger + 1);
+}
+
+void QRDetailViewObject::requestLiveActivity()
+{
+    ActivityManager().startLiveActivity(m_id, m_title, m_url);
+}
+
+} // namespace screens

@@ -1,0 +1,250 @@
+#include "DetailFixture.h"
+
+#include "common/qr/QRToolkit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+using detail_tests::DetailFixture;
+using platform::Haptics;
+using screens::QRDetailView;
+
+namespace {
+
+const QString wordsAroundLink = QStringLiteral("Menu of the day: https://orvanek.example/lunch (ask at the bar)");
+const QString theLink = QStringLiteral("https://orvanek.example/lunch");
+
+class QRDetailViewTest : public DetailFixture {
+protected:
+    QRDetailViewTest() { settings.setTrimNonURLParts(false); }
+};
+
+TEST_F(QRDetailViewTest, ExtractLinkRowOnlyForALinkInsideOtherText)
+{
+    const std::pair<QString, bool> cases[] = {
+        {QString(), false},
+        {QStringLiteral("Shelf 4, box 12"), false},
+        {QStringLiteral("https://orvanek.example/lunch"), false},
+        {wordsAroundLink, true},
+        {QStringLiteral("https://orvanek.example/lunch."), true},
+    };
+    for (const auto &[text, shown] : cases)
+        EXPECT_EQ(makeView(text)->showsExtractLink(), shown) << text.toStdString();
+}
+
+TEST_F(QRDetailViewTest, ExtractLinkReplacesTextAndImageAndTellsThePresenterOnce)
+{
+    auto view = makeView(wordsAroundLink);
+    QSignalSpy rowChanges(view.get(), &QRDetailView::showsExtractLinkChanged);
+    ASSERT_TRUE(view->showsExtractLink());
+
+    view->extractLinkAction();
+
+    EXPECT_EQ(view->viewObject()->url(), theLink);
+    EXPECT_EQ(WendricCommon::QRToolkit::readFrom(view->viewObject()->qrImage()), theLink);
+    EXPECT_EQ(calls->updates, std::vector<QString>{theLink});
+    EXPECT_EQ(signalNames(), std::vector<QString>{QStringLiteral("QRDetailAction.trim")});
+    EXPECT_FALSE(view->showsExtractLink());
+    EXPECT_EQ(rowChanges.count(), 1);
+    EXPECT_TRUE(haptics->played.empty());
+    EXPECT_EQ(view->shareLink()->item(), theLink);
+}
+
+TEST_F(QRDetailViewTest, TrimOnAppearingFollowsTheSetting)
+{
+    auto untouched = makeView(wordsAroundLink);
+    untouched->appear();
+    EXPECT_EQ(untouched->viewObject()->url(), wordsAroundLink);
+    EXPECT_TRUE(calls->updates.empty());
+
+    settings.setTrimNonURLParts(true);
+    auto trimmed = makeView(wordsAroundLink);
+    trimmed->appear();
+    EXPECT_EQ(trimmed->viewObject()->url(), theLink);
+    EXPECT_FALSE(trimmed->showsExtractLink());
+    EXPECT_EQ(calls->updates, std::vector<QString>{theLink});
+
+    auto oneLink = makeView(QStringLiteral("https://orvanek.example/lunch"));
+    oneLink->appear();
+    EXPECT_EQ(calls->updates.size(), 1u);
+    EXPECT_TRUE(signalNames().empty()); // the trim on appearing is not counted
+}
+
+TEST_F(QRDetailViewTest, OpenLinkReportsTextsThatAreNoLinkAndRefusedOpens)
+{
+    auto empty = makeView(QString());
+    empty->openLinkAction();
+    sandbox.clock().runPending();
+    EXPECT_TRUE(empty->viewObject()->isPresentedOpenURLErrorResult());
+    EXPECT_EQ(played(Haptics::Feedback::Error), 1);
+    EXPECT_TRUE(calls->opened.empty());
+    EXPECT_TRUE(signalNames().empty());
+
+    auto refused = makeView(QStringLiteral("https://orvanek.example/lunch"));
+    calls->openAnswer = false;
+    refused->openLinkAction();
+    // Counted as soon as the open has started.
+    EXPECT_EQ(signalNames(), std::vector<QString>{QStringLiteral("QRDetailAction.open")});
+    EXPECT_FALSE(refused->viewObject()->isPresentedOpenURLErrorResult());
+    sandbox.clock().runPending();
+    EXPECT_EQ(calls->opened, std::vector<QString>{QStringLiteral("https://orvanek.example/lunch")});
+    EXPECT_TRUE(refused->viewObject()->isPresentedOpenURLErrorResult());
+    EXPECT_EQ(played(Haptics::Feedback::Error), 2);
+
+    auto opened = makeView(QStringLiteral("Shelf 4, box 12"));
+    calls->openAnswer = true;
+    opened->openLinkAction();
+    sandbox.clock().runPending();
+    EXPECT_FALSE(opened->viewObject()->isPresentedOpenURLErrorResult());
+    EXPECT_EQ(played(Haptics::Feedback::Error), 2);
+}
+
+TEST_F(QRDetailViewTest, RemovingAFavouriteDropsTheTitleAtOnce)
+{
+    auto view = makeView(QStringLiteral("https://orvanek.example"), QStringLiteral("Front door"), true);
+    view->toggleFavoriteAction();
+
+    ASSERT_EQ(calls->toggles.size(), 1u);
+    EXPECT_EQ(calls->toggles[0], std::make_pair(false, std::optional<QString>()));
+    EXPECT_FALSE(view->viewObject()->hasTitle());
+    EXPECT_FALSE(view->viewObject()->isPresentedTitleAlert());
+    ASSERT_EQ(analytics->sent.size(), 1u);
+    EXPECT_EQ(analytics->sent[0].name, QStringLiteral("QRDetailAction.toggleFavorite"));
+    EXPECT_EQ(analytics->sent[0].floatValue, 0.0);
+    EXPECT_EQ(played(Haptics::Feedback::Success), 1);
+}
+
+TEST_F(QRDetailViewTest, AddingAsksForATitleAndOnlyOKMakesAFavourite)
+{
+    struct Case {
+        QString typed;
+        bool confirmed;
+        std::optional<QString> title;
+    };
+    const Case cases[] = {
+        {QStringLiteral("  Lunch menu \n"), true, QStringLiteral("Lunch menu")},
+        {QStringLiteral(" \t\n "), true, std::nullopt},
+        {QStringLiteral("Lunch menu"), false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        calls->toggles.clear();
+        analytics->sent.clear();
+        auto view = makeView(QStringLiteral("https://orvanek.example/lunch"));
+        view->toggleFavoriteAction();
+        EXPECT_TRUE(view->viewObject()->isPresentedTitleAlert());
+        ASSERT_EQ(analytics->sent.size(), 1u);
+        EXPECT_EQ(analytics->sent[0].floatValue, 1.0);
+        EXPECT_TRUE(calls->toggles.empty());
+
+        view->viewObject()->setTitleAlertInputText(c.typed);
+        if (c.confirmed)
+            view->confirmTitle();
+        view->viewObject()->setIsPresentedTitleAlert(false); // the prompt closes either way
+
+        if (c.confirmed) {
+            ASSERT_EQ(calls->toggles.size(), 1u);
+            EXPECT_EQ(calls->toggles[0], std::make_pair(true, c.title));
+        } else {
+            EXPECT_TRUE(calls->toggles.empty());
+        }
+        EXPECT_EQ(view->viewObject()->title(), c.title);
+        EXPECT_EQ(view->viewObject()->titleAlertInputText(), c.typed); // the field keeps what was typed
+    }
+    EXPECT_EQ(played(Haptics::Feedback::Success), 3);
+}
+
+TEST_F(QRDetailViewTest, CopyShareLiveActivityAndSaveEachAnswerAsSpecified)
+{
+    const QString text = QStringLiteral("https://orvanek.example/lunch");
+    auto view = makeView(text, QStringLiteral("Lunch"), true);
+
+    view->copyContentAction();
+    EXPECT_EQ(pasteboard->string(), text);
+    EXPECT_TRUE(view->viewObject()->isPresentedCopiedAlert());
+
+    view->shareAction();
+    EXPECT_EQ(shares->items, std::vector<QString>{text});
+
+    view->addToLiveActivityAction();
+    EXPECT_TRUE(view->viewObject()->isPresentedActivityAlert());
+    EXPECT_TRUE(activities->requested.empty()); // started, not awaited
+
+    view->saveImageAction();
+    EXPECT_FALSE(view->viewObject()->isPresentedSavedResult()); // the library answers later
+
+    sandbox.clock().runPending();
+    EXPECT_EQ(activities->requested.size(), 1u);
+    EXPECT_TRUE(view->viewObject()->isPresentedSavedResult());
+    ASSERT_EQ(photos->savedFiles().size(), 1);
+    EXPECT_EQ(WendricCommon::QRToolkit::readFrom(QImage(photos->savedFiles().front())), text);
+
+    EXPECT_EQ(signalNames(), (std::vector<QString>{QStringLiteral("QRDetailAction.copy"), QStringLiteral("QRDetailAction.share"),
+                                                   QStringLiteral("QRDetailAction.liveActivity"),
+                                                   QStringLiteral("QRDetailAction.saveImage")}));
+    EXPECT_EQ(played(Haptics::Feedback::Success), 3);
+    EXPECT_EQ(played(Haptics::Feedback::Error), 0);
+}
+
+TEST_F(QRDetailViewTest, TwoFailedSavesPlayTheErrorHapticTwice)
+{
+    // A file where the pictures folder should be: nothing can be written there.
+    QFile blocker(sandbox.path() + QStringLiteral("/Blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    platform::PhotoLibrary::setShared(std::make_shared<platform::FolderPhotoLibrary>(blocker.fileName() + QStringLiteral("/Vellumo")));
+
+    auto view = makeView(QStringLiteral("hello"));
+    view->saveImageAction();
+    sandbox.clock().runPending();
+    view->saveImageAction();
+    sandbox.clock().runPending();
+
+    EXPECT_TRUE(view->viewObject()->isPresentedSaveErrorResult());
+    EXPECT_EQ(played(Haptics::Feedback::Error), 2);
+    EXPECT_EQ(sandbox.consoleLines().size(), 2);
+}
+
+TEST_F(QRDetailViewTest, TheExtensionBuildHasNoLiveActivity)
+{
+    auto view = makeView(QStringLiteral("hello"), std::nullopt, false, QRDetailView::Build::Extension);
+    EXPECT_FALSE(view->offersLiveActivity());
+    view->addToLiveActivityAction();
+    sandbox.clock().advance(1);
+    EXPECT_TRUE(activities->requested.empty());
+    EXPECT_FALSE(view->viewObject()->isPresentedActivityAlert());
+    EXPECT_FALSE(QFile::exists(sandbox.appGroup() + QStringLiteral("/activityQRCache.png")));
+}
+
+TEST_F(QRDetailViewTest, HeaderHasTwoColumnsOnlyOnAPadOfferingFourHundredPoints)
+{
+    auto view = makeView(QStringLiteral("hello"));
+    QSignalSpy changes(view.get(), &QRDetailView::isTwoColumnHeaderChanged);
+    view->setAvailableWidth(820);
+    EXPECT_FALSE(view->isTwoColumnHeader()); // a phone, however wide
+
+    environment.setUserInterfaceIdiom(platform::Environment::UserInterfaceIdiom::Pad);
+    EXPECT_TRUE(view->isTwoColumnHeader());
+    view->setAvailableWidth(400);
+    EXPECT_TRUE(view->isTwoColumnHeader());
+    view->setAvailableWidth(399.5);
+    EXPECT_FALSE(view->isTwoColumnHeader());
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST_F(QRDetailViewTest, PNGExportStaysInsideThePickedFolder)
+{
+    const QString folder = sandbox.path() + QStringLiteral("/export");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto view = makeView(QStringLiteral("hello"), QStringLiteral("../a/b"), true);
+
+    view->exportPNG(platform::URL::fromLocalFile(sandbox.path() + QStringLiteral("/missing")));
+    EXPECT_FALSE(view->viewObject()->isPresentedSavedResult());
+
+    view->exportPNG(platform::URL::fromLocalFile(folder));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/..-a-b.png")));
+    EXPECT_TRUE(view->viewObject()->isPresentedSavedResult());
+    EXPECT_FALSE(view->showsExportDocumentPicker());
+}
+
+} // namespace
