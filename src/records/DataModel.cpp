@@ -1,0 +1,133 @@
+#include "DataModel.h"
+
+#include "records/DataMigrationPlan.h"
+
+#include "platform/AppGroup.h"
+#include "platform/Console.h"
+#include "platform/Identifiers.h"
+#include "platform/UserDefaults.h"
+#include "platform/WallClock.h"
+#include "platform/store/StoreError.h"
+
+#include <QDir>
+#include <QFile>
+
+using platform::store::ModelConfiguration;
+using platform::store::ModelContainer;
+using platform::store::StoreError;
+
+const QString DataModel::storeFileName = QStringLiteral("Tessaly.sqlite");
+const QString DataModel::crashCountKey = QStringLiteral("data.migrationCrashCount");
+const QString DataModel::csvFileName = QStringLiteral("exported_data.csv");
+
+namespace {
+
+// The store in WAL mode is its file and these companions; they are only ever copied and removed together.
+const QStringList storeFileSuffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+std::mutex sharedMutex;
+std::shared_ptr<DataModel> &sharedInstance()
+{
+    static std::shared_ptr<DataModel> instance;
+    return instance;
+}
+
+} // namespace
+
+DataModel &DataModel::shared()
+{
+    std::lock_guard lock(sharedMutex);
+    auto &instance = sharedInstance();
+    if (!instance)
+        instance = std::make_shared<DataModel>();
+    return *instance;
+}
+
+void DataModel::resetShared(std::shared_ptr<DataModel> replacement)
+{
+    std::lock_guard lock(sharedMutex);
+    sharedInstance() = std::move(replacement);
+}
+
+DataModel::DataModel()
+{
+    const std::optional<QString> folder = platform::appGroupContainer();
+    if (!folder)
+        platform::fatalError(QStringLiteral("Shared file container could not be created."));
+    StoreOpening opening = openStore(*folder);
+    if (!opening.container)
+        platform::fatalError(QStringLiteral("Failed to create the model container: ") + opening.failure);
+    m_modelContainer = std::move(opening.container);
+}
+
+DataModel::DataModel(std::shared_ptr<ModelContainer> container)
+    : m_modelContainer(std::move(container))
+{
+}
+
+DataModel::~DataModel() = default;
+
+platform::store::Schema DataModel::schema()
+{
+    // No version of its own: the plan recognises the layout as 2.2.1.
+    return {platform::store::Version{}, {&Favorite::schemaMetadata(), &History::schemaMetadata()}};
+}
+
+ModelConfiguration DataModel::configuration(const QString &storePath)
+{
+    ModelConfiguration configuration;
+    configuration.url = storePath;
+    configuration.allowsSave = true;
+    configuration.cloudKitDatabase = ModelConfiguration::CloudKitDatabase::automatic;
+    return configuration;
+}
+
+QString DataModel::backupFileName(const QDateTime &now)
+{
+    return QStringLiteral("Tessaly-MigrationBackup-") + platform::iso8601Stamp(now) + QStringLiteral(".sqlite");
+}
+
+DataModel::StoreOpening DataModel::openStore(const QString &folder)
+{
+    const QString storePath = QDir(folder).filePath(storeFileName);
+    platform::UserDefaults &defaults = platform::UserDefaults::standard();
+    const qint64 count = defaults.integer(crashCountKey);
+
+    if (count >= 2) {
+        defaults.set(qint64(0), crashCountKey);
+        // The copy and the removal may fail (no store yet, say); the opening goes on either way.
+        const QString backupPath = QDir(folder).filePath(backupFileName(platform::WallClock::now()));
+        for (const QString &suffix : storeFileSuffixes)
+            QFile::copy(storePath + suffix, backupPath + suffix);
+        for (const QString &suffix : storeFileSuffixes)
+            QFile::remove(storePath + suffix);
+    }
+
+    StoreOpening opening;
+    try {
+        opening.container = std::make_shared<ModelContainer>(schema(), DataMigrationPlan::plan(),
+                                                              configuration(storePath));
+    } catch (const StoreError &error) {
+        defaults.set(count + 1, crashCountKey);
+        opening.failure = error.description();
+        return opening;
+    }
+    // Only failures in a row count: a good opening clears the count.
+    if (defaults.integer(crashCountKey) != 0)
+        defaults.set(qint64(0), crashCountKey);
+    return opening;
+}
+
+ModelContainer &DataModel::inMemoryContainer()
+{
+    std::call_once(m_inMemoryOnce, [this] {
+        ModelConfiguration configuration;
+        configuration.isStoredInMemoryOnly = true;
+        try {
+            m_inMemoryContainer = std::make_unique<ModelContainer>(schema(), DataMigrationPlan::plan(), configuration);
+        } catch (const StoreError &error) {
+            platform::fatalError(QStringLiteral("Failed to create the model container: ") + error.description());
+        }
+    });
+    return *m_inMemoryContainer;
+}

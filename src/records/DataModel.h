@@ -1,0 +1,74 @@
+#pragma once
+
+#include "records/Records.h"
+
+#include "platform/URL.h"
+#include "platform/store/ModelContainer.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+// The one store of the system, in the app-group container that the programs share, with the history rules that
+// every writer of the history relies on. Add-history and the clean-up work on the container's main context and
+// are called on the main thread.
+class DataModel {
+public:
+    static constexpr int historyCap = 20;
+    static const QString storeFileName;  // "Tessaly.sqlite"
+    static const QString crashCountKey;  // "data.migrationCrashCount", in the program's standard defaults
+    static const QString csvFileName;    // "exported_data.csv", in the temporary folder
+
+    // The instance of the process, made on first use from any thread.
+    static DataModel &shared();
+    // Tests give each sandbox its own store: the replacement, or with none a fresh one at the next shared().
+    static void resetShared(std::shared_ptr<DataModel> replacement = nullptr);
+
+    // Opens the store in the app-group container; stops the process when there is none or the store cannot be
+    // opened.
+    DataModel();
+    // Over a container of the caller's (tests, tools).
+    explicit DataModel(std::shared_ptr<platform::store::ModelContainer> container);
+    ~DataModel();
+
+    platform::store::ModelContainer &modelContainer() const { return *m_modelContainer; }
+    // A second container of the same schema and plan, in memory; made on first use.
+    platform::store::ModelContainer &inMemoryContainer();
+
+    // Removes the entries holding the new entry's text, inserts it, keeps the first 20 and saves. Errors go to
+    // the console.
+    void addHistory(History *history);
+    // Drops duplicate texts (the last in fetch order stays), cuts to 20, drops favourite texts; saves only when
+    // something was deleted. Errors go to the console.
+    void cleanUpHistory();
+    // Every favourite and history entry as CSV in the temporary folder; none on failure (written to the console).
+    std::optional<platform::URL> makeCSVFile();
+
+    // The store's schema: the current record types, without a version of their own.
+    static platform::store::Schema schema();
+    static platform::store::ModelConfiguration configuration(const QString &storePath);
+    // "Tessaly-MigrationBackup-2025-03-07T09:41:05Z.sqlite"
+    static QString backupFileName(const QDateTime &now);
+
+    struct StoreOpening {
+        std::shared_ptr<platform::store::ModelContainer> container; // none when the opening failed
+        QString failure;                                            // the error's description
+    };
+    // Opening the store in a folder, with the crash counter and the backup-and-reset of a store that failed to open
+    // twice in a row; everything but the stop.
+    static StoreOpening openStore(const QString &folder);
+
+private:
+    std::shared_ptr<platform::store::ModelContainer> m_modelContainer;
+    std::once_flag m_inMemoryOnce;
+    std::unique_ptr<platform::store::ModelContainer> m_inMemoryContainer;
+};
+
+// The export file's bytes: "Title,URL", a line per favourite (title, URL), then a line per history entry
+// (" ," and the URL). A field holding a comma, a quotation mark or a line break is quoted as CSV requires.
+std::optional<QByteArray> csvText(const QList<Favorite *> &favorites, const QList<History *> &histories);

@@ -1,0 +1,103 @@
+#include "DataModel.h"
+
+#include "platform/Console.h"
+#include "platform/store/ModelContext.h"
+#include "platform/store/StoreError.h"
+
+#include <QHash>
+#include <QSet>
+
+using platform::store::ModelContext;
+using platform::store::StoreError;
+
+void DataModel::addHistory(History *history)
+{
+    ModelContext &context = *m_modelContainer->mainContext();
+    QList<History *> entries;
+    try {
+        entries = context.fetch<History>();
+    } catch (const StoreError &error) {
+        platform::print(error.description());
+        return;
+    }
+    const QString url = history->url();
+    for (History *entry : entries)
+        if (entry->url() == url)
+            context.deleteModel(entry);
+    context.insert(history);
+
+    try {
+        entries = context.fetch<History>();
+    } catch (const StoreError &error) {
+        platform::print(error.description());
+        return;
+    }
+    for (qsizetype i = historyCap; i < entries.size(); ++i)
+        context.deleteModel(entries[i]);
+
+    try {
+        context.save();
+    } catch (const StoreError &error) {
+        platform::print(error.description());
+    }
+}
+
+void DataModel::cleanUpHistory()
+{
+    ModelContext &context = *m_modelContainer->mainContext();
+    bool deletedSomething = false;
+    auto saveIfDeleted = [&] {
+        if (!deletedSomething)
+            return;
+        try {
+            context.save();
+        } catch (const StoreError &error) {
+            platform::print(error.description());
+        }
+    };
+
+    QList<History *> list;
+    try {
+        list = context.fetch<History>();
+    } catch (const StoreError &error) {
+        platform::print(error.description());
+        return;
+    }
+
+    // For a text held k times, the first k - 1 in fetch order go and the last stays.
+    QHash<QString, int> totals;
+    for (History *entry : list)
+        ++totals[entry->url()];
+    QHash<QString, int> deletedCounts;
+    for (History *entry : list) {
+        const QString url = entry->url();
+        const int deleted = deletedCounts.value(url, 0);
+        if (deleted + 1 < totals.value(url)) {
+            context.deleteModel(entry);
+            deletedCounts[url] = deleted + 1;
+            deletedSomething = true;
+        }
+    }
+
+    try {
+        const QList<History *> entries = context.fetch<History>();
+        for (qsizetype i = historyCap; i < entries.size(); ++i) {
+            context.deleteModel(entries[i]);
+            deletedSomething = true;
+        }
+
+        const QList<Favorite *> favorites = context.fetch<Favorite>();
+        QSet<QString> favoriteURLs;
+        for (Favorite *favorite : favorites)
+            favoriteURLs.insert(favorite->url());
+        for (History *entry : context.fetch<History>()) {
+            if (favoriteURLs.contains(entry->url())) {
+                context.deleteModel(entry);
+                deletedSomething = true;
+            }
+        }
+    } catch (const StoreError &error) {
+        platform::print(error.description());
+    }
+    saveIfDeleted();
+}

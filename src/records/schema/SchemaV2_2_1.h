@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/store/PersistentModel.h"
+#include "platform/store/Schema.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+// The current layout of the records. Every other part of the program works on these two types.
+namespace SchemaV2_2_1 {
+
+platform::store::Version versionIdentifier();
+// The record types, Favorite first.
+std::vector<const platform::store::EntityDescription *> models();
+platform::store::Schema schema();
+
+// A code the user promoted: kept in the user's own order (larger orderIndex first), with an optional title.
+class Favorite : public platform::store::PersistentModel {
+    Q_OBJECT
+    Q_PROPERTY(QString uuid READ uuid WRITE setUuid NOTIFY uuidChanged)
+    Q_PROPERTY(double orderIndex READ orderIndex WRITE setOrderIndex NOTIFY orderIndexChanged)
+    // Undefined in QML when the user gave no title.
+    Q_PROPERTY(QVariant title READ titleValue WRITE setTitleValue NOTIFY titleChanged)
+    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
+
+public:
+    enum Field { UuidField, OrderIndexField, TitleField, UrlField };
+
+    Favorite(const QString &uuid, double orderIndex, const std::optional<QString> &title, const QString &url);
+    explicit Favorite(platform::store::BackingData data);
+    static const platform::store::EntityDescription &schemaMetadata();
+
+    platform::store::PersistentIdentifier id() const { return persistentModelID(); }
+
+    QString uuid() const { return value(UuidField).toString(); }
+    void setUuid(const QString &value);
+    double orderIndex() const { return value(OrderIndexField).toDouble(); }
+    void setOrderIndex(double value);
+    std::optional<QString> title() const { return optionalValue<QString>(TitleField); }
+    void setTitle(const std::optional<QString> &value);
+    QVariant titleValue() const { return value(TitleField); }
+    void setTitleValue(const QVariant &value);
+    QString url() const { return value(UrlField).toString(); }
+    void setUrl(const QString &value);
+
+signals:
+    void uuidChanged();
+    void orderIndexChanged();
+    void titleChanged();
+    void urlChanged();
+};
+
+// A code the user met recently.
+class History : public platform::store::PersistentModel {
+    Q_OBJECT
+    Q_PROPERTY(QString uuid READ uuid WRITE setUuid NOTIFY uuidChanged)
+    Q_PROPERTY(QDateTime date READ date WRITE setDate NOTIFY dateChanged)
+    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
+
+public:
+    enum Field { UuidField, DateField, UrlField };
+
+    History(const QString &uuid, const QDateTime &date, const QString &url);
+    explicit History(platform::store::BackingData data);
+    static const platform::store::EntityDescription &schemaMetadata();
+
+    platform::store::PersistentIdentifier id() const { return persistentModelID(); }
+
+    QString uuid() const { return value(UuidField).toString(); }
+    void setUuid(const QString &value);
+    QDateTime date() const { return value(DateField).toDateTime(); }
+    void setDate(const QDateTime &value);
+    QString url() const { return value(UrlField).toString(); }
+    void setUrl(const QString &value);
+
+signals:
+    void uuidChanged();
+    void dateChanged();
+    void urlChanged();
+};
+
+} // namespace SchemaV2_2_1
