@@ -1,0 +1,76 @@
+#include "SessionManager.h"
+
+#include "records/DataModel.h"
+#include "records/watch/CodableFavorite.h"
+
+#include "platform/Console.h"
+#include "platform/store/ModelContext.h"
+#include "platform/store/StoreError.h"
+
+#include <mutex>
+
+namespace app {
+namespace {
+std::mutex sharedMutex;
+std::shared_ptr<SessionManager> &sharedInstance()
+{
+    static std::shared_ptr<SessionManager> instance;
+    return instance;
+}
+} // namespace
+
+SessionManager &SessionManager::shared()
+{
+    std::lock_guard lock(sharedMutex);
+    auto &instance = sharedInstance();
+    if (!instance)
+        instance = std::make_shared<SessionManager>();
+    return *instance;
+}
+
+void SessionManager::resetShared(std::shared_ptr<SessionManager> replacement)
+{
+    std::lock_guard lock(sharedMutex);
+    sharedInstance() = std::move(replacement);
+}
+
+SessionManager::SessionManager()
+{
+    if (platform::WCSession::isSupported()) {
+        m_session = &platform::WCSession::defaultSession();
+        m_session->setDelegate(this);
+        m_session->activate();
+    }
+}
+
+SessionManager::~SessionManager()
+{
+    if (m_session && m_session->delegate() == this)
+        m_session->setDelegate(nullptr);
+}
+
+void SessionManager::syncFavoritesToWatch()
+{
+    if (!m_session || !m_session->isPaired())
+        return;
+    // A fresh context: what is saved, not the main context's pending changes.
+    platform::store::ModelContext context(DataModel::shared().modelContainer());
+    QList<Favorite *> favorites;
+    try {
+        favorites = context.fetch<Favorite>({{QStringLiteral("orderIndex"), platform::store::SortOrder::reverse}});
+    } catch (const platform::store::StoreError &error) {
+        platform::print(error.description());
+        return;
+    }
+    QVariantMap applicationContext;
+    if (const std::optional<QByteArray> json = makeFavoritesJSON(favorites))
+        applicationContext.insert(QStringLiteral("json"), *json);
+    else
+        applicationContext.remove(QStringLiteral("json"));
+    if (!m_session)
+        return;
+    if (const std::optional<QString> error = m_session->updateApplicationContext(applicationContext))
+        platform::print(*error);
+}
+
+} // namespace app

@@ -1,0 +1,64 @@
+#include "WidgetCenter.h"
+
+#include "AppGroup.h"
+#include "Identifiers.h"
+#include "WallClock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace platform {
+
+WidgetCenter &WidgetCenter::shared()
+{
+    static WidgetCenter center;
+    return center;
+}
+
+QString WidgetCenter::stampPath(const QString &appGroup)
+{
+    return QDir(appGroup).filePath(QStringLiteral("Widgets/reloadAllTimelines"));
+}
+
+void WidgetCenter::reloadAllTimelines()
+{
+    const QDateTime now = WallClock::now();
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_count;
+        m_last = now;
+    }
+    // No app group: nothing to stamp, the reload is still counted.
+    const std::optional<QString> group = appGroupContainer();
+    if (!group)
+        return;
+    const QString path = stampPath(*group);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(iso8601Stamp(now).toUtf8() + '\n');
+        file.commit();
+    }
+}
+
+int WidgetCenter::reloadCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_count;
+}
+
+std::optional<QDateTime> WidgetCenter::lastReload() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_last;
+}
+
+void WidgetCenter::resetCount()
+{
+    std::lock_guard lock(m_mutex);
+    m_count = 0;
+    m_last.reset();
+}
+
+} // namespace platform
