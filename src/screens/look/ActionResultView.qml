@@ -1,0 +1,66 @@
+import QtQuick
+import Vellumo.Platform
+
+// The result toast, a layer over its owner's content: while shown, a nearly clear veil over the whole window takes
+// the touches, and a frosted card in the middle shows the symbol over the text; it fades in and out.
+Item {
+    id: root
+
+    required property QtObject object
+    // What the card's material blurs: the owner's content below (never an ancestor of this toast).
+    property Item backdrop: null
+
+    readonly property QtObject theme: object.environment.theme
+    readonly property bool presented: object.isPresented
+
+    Rectangle {
+        objectName: "toastBackdrop"
+        anchors.fill: parent
+        color: root.theme.background
+        opacity: root.presented ? 0.01 : 0
+
+        MouseArea {
+            anchors.fill: parent
+            enabled: root.presented
+        }
+    }
+
+    Item {
+        id: card
+        objectName: "toastCard"
+        anchors.centerIn: parent
+        width: Math.max(180, column.implicitWidth + 60)
+        height: column.implicitHeight + 60
+        opacity: root.presented ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+
+        MaterialBackground {
+            anchors.fill: parent
+            theme: root.theme
+            material: Theme.UltraThin
+            radius: 16
+            backdrop: root.backdrop
+        }
+
+        Column {
+            id: column
+            anchors.centerIn: parent
+            spacing: 12
+            SystemImage {
+                objectName: "toastSymbol"
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: root.object.systemImageName
+                size: 60
+                color: root.theme.primary
+            }
+            Text {
+                objectName: "toastText"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.object.text
+                font: root.theme.title3
+                color: root.theme.primary
+            }
+        }
+    }
+}

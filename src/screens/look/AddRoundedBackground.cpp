@@ -1,0 +1,51 @@
+#include "AddRoundedBackground.h"
+
+#include "RoundedBackgroundColors.h"
+
+namespace screens {
+
+AddRoundedBackground::AddRoundedBackground(platform::Environment *environment, double radius, bool isPressed,
+                                           QObject *parent)
+    : QObject(parent)
+    , m_environment(environment)
+    , m_radius(radius)
+    , m_isPressed(isPressed)
+{
+    if (environment)
+        connect(environment, &platform::Environment::colorSchemeChanged, this, &AddRoundedBackground::appearanceChanged);
+}
+
+void AddRoundedBackground::setIsPressed(bool pressed)
+{
+    if (m_isPressed == pressed)
+        return;
+    m_isPressed = pressed;
+    emit isPressedChanged();
+}
+
+platform::Environment::ColorScheme AddRoundedBackground::colorScheme() const
+{
+    return m_environment ? m_environment->colorScheme() : platform::Environment::ColorScheme::Light;
+}
+
+QColor AddRoundedBackground::fillColor() const
+{
+    return roundedBackgroundFillColor(colorScheme());
+}
+
+QVariantList AddRoundedBackground::strokeColors() const
+{
+    return roundedBackgroundStrokeGradient(colorScheme()).colorList();
+}
+
+QPointF AddRoundedBackground::strokeStartPoint() const
+{
+    return roundedBackgroundStrokeGradient(colorScheme()).startPoint;
+}
+
+QPointF AddRoundedBackground::strokeEndPoint() const
+{
+    return roundedBackgroundStrokeGradient(colorScheme()).endPoint;
+}
+
+} // namespace screens

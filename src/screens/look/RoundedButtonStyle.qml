@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// A full-width action row in RoundedButtonStyle: the label (its one child) leading and vertically centred, padded,
+// at least scaledMinHeight high, on the rounded background. Presses go to the style, which holds the pressed look.
+T.AbstractButton {
+    id: button
+
+    required property QtObject style
+    default property Item label
+
+    leftPadding: style.scaledPaddingHorizontal
+    rightPadding: style.scaledPaddingHorizontal
+    topPadding: style.scaledPaddingVertical
+    bottomPadding: style.scaledPaddingVertical
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: Math.max(style.scaledMinHeight, implicitContentHeight + topPadding + bottomPadding)
+    scale: roundedBackground.pressScale
+    focusPolicy: Qt.TabFocus
+
+    onPressedChanged: style.isPressed = pressed
+
+    contentItem: Item {
+        implicitWidth: button.label ? button.label.implicitWidth : 0
+        implicitHeight: button.label ? button.label.implicitHeight : 0
+        children: button.label ? [button.label] : []
+    }
+
+    Binding {
+        when: button.label !== null
+        target: button.label
+        property: "width"
+        value: button.contentItem.width
+    }
+    Binding {
+        when: button.label !== null
+        target: button.label
+        property: "y"
+        value: button.label ? Math.round((button.contentItem.height - button.label.height) / 2) : 0
+    }
+
+    background: AddRoundedBackground {
+        id: roundedBackground
+        object: button.style.background
+        appliesScale: false
+    }
+}

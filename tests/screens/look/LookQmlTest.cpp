@@ -1,0 +1,157 @@
+#include "platform/ui/harness/QmlHarness.h"
+#include "screens/look/ActionResultView.h"
+#include "screens/look/AddRoundedBackground.h"
+#include "screens/look/DocumentPickerViewRepresentable.h"
+#include "screens/look/GradientBackgroundView.h"
+#include "screens/look/LookTypes.h"
+#include "screens/look/RoundedButtonStyle.h"
+#include "screens/look/SelectableTextViewRepresentable.h"
+#include "support/TestEnvironment.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using qml_testing::QmlHarness;
+
+namespace {
+
+QVariant object(QObject *o)
+{
+    return QVariant::fromValue(o);
+}
+
+class LookQml : public ::testing::Test {
+protected:
+    void SetUp() override { screens::registerLookTypes(); }
+
+    testing_support::Sandbox sandbox;
+    platform::Environment environment;
+};
+
+TEST_F(LookQml, AddRoundedBackgroundDrawsItsObjectAndGrowsWhenPressed)
+{
+    screens::AddRoundedBackground background(&environment, 12);
+    QmlHarness harness;
+    QObject *item = harness.load(QStringLiteral("AddRoundedBackground.qml"), {{"object", object(&background)}});
+    ASSERT_NE(item, nullptr) << harness.errors().join('\n').toStdString();
+    auto *fill = harness.find<QQuickItem>(QStringLiteral("roundedBackgroundFill"));
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->property("color").value<QColor>(), background.fillColor());
+    EXPECT_EQ(fill->property("radius").toDouble(), 12);
+    background.setIsPressed(true);
+    harness.settle();
+    EXPECT_NEAR(item->property("scale").toDouble(), 1.02, 1e-6);
+    environment.setColorScheme(platform::Environment::ColorScheme::Dark);
+    EXPECT_EQ(fill->property("color").value<QColor>(), background.fillColor());
+}
+
+TEST_F(LookQml, RoundedButtonReportsItsPressToTheStyleAndIsClicked)
+{
+    screens::RoundedButtonStyle style(&environment);
+    QmlHarness harness;
+    QObject *button = harness.load(QStringLiteral("RoundedButtonStyle.qml"), {{"style", object(&style)}});
+    ASSERT_NE(button, nullptr) << harness.errors().join('\n').toStdString();
+    auto *item = qobject_cast<QQuickItem *>(button);
+    item->setProperty("anchors.fill", QVariant());
+    EXPECT_GE(item->height(), 50);
+    QSignalSpy clicked(button, SIGNAL(clicked()));
+    QSignalSpy pressed(&style, &screens::RoundedButtonStyle::isPressedChanged);
+    harness.click(item);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(pressed.count(), 2); // down, then up
+    EXPECT_TRUE(style.background()->isPressed()); // held for the ramp
+    sandbox.clock().advance(0.1);
+    EXPECT_FALSE(style.background()->isPressed());
+}
+
+TEST_F(LookQml, ToastShowsWhilePresentedAndSwallowsTaps)
+{
+    auto flag = platform::Binding<bool>::stored(false);
+    screens::ActionResultView toast(flag, QStringLiteral("doc.on.clipboard.fill"), QStringLiteral("Copied"), &environment);
+    QmlHarness harness;
+    QObject *view = harness.load(QStringLiteral("ActionResultView.qml"), {{"object", object(&toast)}});
+    ASSERT_NE(view, nullptr) << harness.errors().join('\n').toStdString();
+    auto *card = harness.find<QQuickItem>(QStringLiteral("toastCard"));
+    auto *backdrop = harness.find<QQuickItem>(QStringLiteral("toastBackdrop"));
+    ASSERT_TRUE(card && backdrop);
+    EXPECT_EQ(card->opacity(), 0);
+    EXPECT_EQ(backdrop->opacity(), 0);
+    flag.set(true);
+    harness.settle();
+    EXPECT_EQ(card->opacity(), 1);
+    EXPECT_NEAR(backdrop->opacity(), 0.01, 1e-6);
+    EXPECT_EQ(harness.find<QQuickItem>(QStringLiteral("toastText"))->property("text").toString(), QStringLiteral("Copied"));
+    sandbox.clock().advance(1);
+    harness.settle();
+    EXPECT_FALSE(flag.get());
+    EXPECT_EQ(card->opacity(), 0);
+}
+
+TEST_F(LookQml, GradientBackgroundFollowsItsObject)
+{
+    screens::GradientBackgroundView gradient(&environment, true);
+    QmlHarness harness;
+    QObject *view = harness.load(QStringLiteral("GradientBackgroundView.qml"), {{"object", object(&gradient)}});
+    ASSERT_NE(view, nullptr) << harness.errors().join('\n').toStdString();
+    auto *backing = harness.find<QQuickItem>(QStringLiteral("gradientBacking"));
+    ASSERT_NE(backing, nullptr);
+    EXPECT_TRUE(backing->isVisible());
+    EXPECT_EQ(backing->property("color").value<QColor>(), QColor(Qt::white));
+    environment.setColorScheme(platform::Environment::ColorScheme::Dark);
+    EXPECT_EQ(backing->property("color").value<QColor>(), QColor(Qt::black));
+    environment.setSystemVersionText(QStringLiteral("26.0"));
+    EXPECT_FALSE(backing->isVisible());
+    EXPECT_FALSE(harness.find<QQuickItem>(QStringLiteral("gradient"))->isVisible());
+}
+
+TEST_F(LookQml, SelectableTextIsReadOnlyAndSizedByItsObject)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    screens::SelectableTextViewRepresentable text(QStringLiteral("https://example.org/a/very/long/path ") +
+                                                      QString(80, QLatin1Char('x')),
+                                                  font);
+    QmlHarness harness;
+    auto *view = qobject_cast<QQuickItem *>(
+        harness.load(QStringLiteral("SelectableTextViewRepresentable.qml"), {{"object", object(&text)}}));
+    ASSERT_NE(view, nullptr) << harness.errors().join('\n').toStdString();
+    auto *edit = harness.find<QQuickItem>(QStringLiteral("selectableText"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->property("readOnly").toBool());
+    EXPECT_TRUE(edit->property("selectByMouse").toBool());
+    EXPECT_EQ(view->implicitHeight(), text.heightForWidth(view->width()));
+    const double before = view->implicitHeight();
+    text.setText(text.text() + QString(200, QLatin1Char('y')));
+    EXPECT_GT(view->implicitHeight(), before);
+    // A selection can be made, and the text stays as it was after typing.
+    edit->forceActiveFocus();
+    QMetaObject::invokeMethod(edit, "selectAll");
+    EXPECT_FALSE(edit->property("selectedText").toString().isEmpty());
+    harness.key(Qt::Key_A);
+    EXPECT_EQ(edit->property("text").toString(), text.text());
+}
+
+TEST_F(LookQml, DocumentPickerRepresentableCallsBackAndFinishes)
+{
+    std::vector<QString> picked;
+    screens::DocumentPickerViewRepresentable picker({QStringLiteral("public.folder")}, false,
+                                                    [&](const platform::URL &url) { picked.push_back(url.toLocalFile()); });
+    QmlHarness harness;
+    QObject *view = harness.load(QStringLiteral("DocumentPickerViewRepresentable.qml"),
+                                 {{"object", object(&picker)}, {"openWhenShown", false}});
+    ASSERT_NE(view, nullptr) << harness.errors().join('\n').toStdString();
+    QSignalSpy finished(view, SIGNAL(finished()));
+    QMetaObject::invokeMethod(view, "open");
+    harness.settle();
+    QObject *dialog = harness.find(QStringLiteral("documentPickerFolderDialog"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->setProperty("selectedFolder", QUrl::fromLocalFile(QStringLiteral("/tmp")));
+    QMetaObject::invokeMethod(dialog, "accept");
+    harness.settle();
+    EXPECT_EQ(picked, std::vector<QString>{QStringLiteral("/tmp")});
+    EXPECT_EQ(finished.count(), 1);
+}
+
+} // namespace
