@@ -378,9 +378,13 @@ void ModelContext::save()
         deletedIDs << model->persistentModelID().uriRepresentation();
         m_registered[model->entity().name].remove(model->m_data.primaryKey);
     }
+    const std::vector<PersistentModel *> stored = std::move(m_inserted);
     m_inserted.clear();
     m_updated.clear();
     m_deleted.clear();
+
+    for (PersistentModel *model : stored)
+        emit model->persistentModelIDChanged();
 
     emit objectsDidChange();
     emit didSave();

@@ -45,7 +45,7 @@ struct BackingData {
 // the record, so that its next save stores the change.
 class PersistentModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString persistentModelID READ persistentModelIDText CONSTANT)
+    Q_PROPERTY(QString persistentModelID READ persistentModelIDText NOTIFY persistentModelIDChanged)
     Q_PROPERTY(bool isDeleted READ isDeleted NOTIFY isDeletedChanged)
 
 public:
@@ -63,6 +63,8 @@ public:
 
 signals:
     void isDeletedChanged();
+    // At the first save the temporary identifier becomes a permanent one.
+    void persistentModelIDChanged();
 
 protected:
     // A new record with the declared defaults.

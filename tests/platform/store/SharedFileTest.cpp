@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <cstdio>
+#include <thread>
 
 using namespace platform::store;
 using testrecords::Note;
@@ -92,4 +94,32 @@ TEST(StoreWriter, SavesAndStops)
         SQLiteConnection::setBeforeCommitHook(stop);
     context.save();
     stop();
+}
+
+TEST_F(StoreTest, ContextsOnOtherThreadsShareTheContainerSafely)
+{
+    auto container = open();
+    ModelContext *main = container->mainContext();
+    constexpr int workerNotes = 200;
+    std::thread worker([&] {
+        // A fresh context belongs to the thread that made it.
+        ModelContext context(*container);
+        for (int i = 0; i < workerNotes; ++i) {
+            context.insert(new Note(QStringLiteral("worker %1").arg(i)));
+            if (i % 10 == 9)
+                context.save();
+        }
+    });
+    int mainNotes = 0;
+    for (; mainNotes < 100; ++mainNotes) {
+        main->insert(new Note(QStringLiteral("main %1").arg(mainNotes)));
+        main->save();
+        main->fetch<Note>();
+    }
+    worker.join();
+    const QStringList all = texts(ModelContext(*container).fetch<Note>());
+    EXPECT_EQ(all.filter(QRegularExpression("^worker ")).size(), workerNotes);
+    EXPECT_EQ(all.filter(QRegularExpression("^main ")).size(), mainNotes);
+    // The worker's saves reached the main queue as notifications for the main thread's observers.
+    sandbox.clock().runPending();
 }
