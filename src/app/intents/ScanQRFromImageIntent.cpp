@@ -1,0 +1,67 @@
+#include "ScanQRFromImageIntent.h"
+
+#include "common/qr/QRToolkit.h"
+#include "platform/Console.h"
+#include "platform/Identifiers.h"
+#include "platform/WallClock.h"
+#include "platform/store/ModelContext.h"
+#include "platform/store/StoreError.h"
+#include "records/DataModel.h"
+#include "records/text/FirstLink.h"
+
+#include <QImage>
+
+#include <memory>
+
+namespace app {
+
+QString ScanQRFromImageIntent::IntentError::localizedStringResource() const
+{
+    switch (m_value) {
+    case inputNotImage:
+        return QStringLiteral("The input file is not image.");
+    case noQRCodeInImage:
+        return QStringLiteral("QR code not found.");
+    }
+    return {};
+}
+
+QString ScanQRFromImageIntent::perform()
+{
+    const QImage picture = QImage::fromData(image->data);
+    if (picture.isNull())
+        throw IntentError(IntentError::inputNotImage);
+    const std::optional<QString> code = WendricCommon::QRToolkit::readFrom(picture);
+    if (!code)
+        throw IntentError(IntentError::noQRCodeInImage);
+    QString text = *code;
+    if (*trim) {
+        if (const auto link = firstLink(text))
+            text = *link;
+    }
+    if (*saveToHistory)
+        addHistoryOnNewContext(text);
+    return text;
+}
+
+void addHistoryOnNewContext(const QString &text)
+{
+    auto history = std::make_unique<History>(platform::makeUUIDString(), platform::WallClock::now(), text);
+    platform::store::ModelContext context(DataModel::shared().modelContainer());
+    const platform::store::SortDescriptors newestFirst{{QStringLiteral("date"), platform::store::SortOrder::reverse}};
+    try {
+        for (History *entry : context.fetch<History>(newestFirst)) {
+            if (entry->url() == text)
+                context.deleteModel(entry);
+        }
+        context.insert(history.release());
+        const QList<History *> entries = context.fetch<History>(newestFirst);
+        for (qsizetype i = DataModel::historyCap; i < entries.size(); ++i)
+            context.deleteModel(entries[i]);
+        context.save();
+    } catch (const platform::store::StoreError &error) {
+        platform::print(error.description());
+    }
+}
+
+} // namespace app
