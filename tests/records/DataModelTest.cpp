@@ -43,8 +43,9 @@ TEST_F(RecordsTest, TheCrashCounterAcrossLaunches)
         {0, Store::notADatabase, 1, false, false},
         {1, Store::opens, 0, true, false}, // a good opening clears the count
         {1, Store::notADatabase, 2, false, false},
-        {2, Store::notADatabase, 0, true, true}, // backed up, removed, made afresh
-        {3, Store::cannotBeReplaced, 4, false, false},
+        {2, Store::opens, 0, true, true},        // backed up, removed, made afresh, even a good one
+        {2, Store::notADatabase, 0, true, true},
+        {2, Store::cannotBeReplaced, 3, false, false},
     };
     const QString backup = sandbox.appGroup() + "/Tessaly-MigrationBackup-2025-03-07T09:41:05Z.sqlite";
     for (const Case &c : table) {
@@ -111,7 +112,6 @@ TEST_F(RecordsTest, TheSharedModelOpensTheStoreInTheAppGroup)
 
 TEST_F(RecordsTest, TheProgramStopsWithoutAContainerOrAStore)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     {
         testing_support::ScopedEnv nowhere("VELLUMO_APP_GROUP_DIR", "/proc/self/no-such-folder");
         EXPECT_DEATH(DataModel(), "Shared file container could not be created\\.");

@@ -14,8 +14,19 @@ Query::Query(ModelContext *context, const EntityDescription &entity, SortDescrip
     , m_sortBy(std::move(sortBy))
     , m_link(std::make_shared<Link>(Link{this}))
 {
-    if (m_context)
+    if (m_context) {
         connect(m_context, &ModelContext::objectsDidChange, this, &Query::scheduleRefresh);
+        // The records go with their context; the list must not outlive them.
+        connect(m_context, &QObject::destroyed, this, [this] {
+            if (m_results.isEmpty())
+                return;
+            beginResetModel();
+            m_results.clear();
+            endResetModel();
+            emit countChanged();
+            emit resultsChanged();
+        });
+    }
     // Saves may come from contexts on other threads; the refresh always runs on the main queue.
     std::shared_ptr<Link> link = m_link;
     m_saves = ObserverRegistration(QString::fromLatin1(didSaveObjectIDsNotification), [link](const Notification &) {

@@ -55,3 +55,15 @@ TEST_F(StoreTest, AQueryFollowsItsContextAndEverySaveOfTheProcess)
     EXPECT_EQ(rows(query), (QStringList{"low", "elsewhere"}));
     EXPECT_EQ(removed.count(), 1);
 }
+
+TEST_F(StoreTest, AQueryEmptiesWhenItsContextGoes)
+{
+    auto context = std::make_unique<ModelContext>(*open());
+    context->insert(new Note("x"));
+    Query query(context.get(), Note::schemaMetadata());
+    EXPECT_EQ(query.count(), 1);
+    context.reset();
+    EXPECT_EQ(query.count(), 0);
+    query.refresh();
+    EXPECT_EQ(query.get(0), nullptr);
+}
