@@ -1,15 +1,17 @@
 #include "QRDetailView.h"
 
 #include "common/qr/QRToolkit.h"
+#include "common/ui/SheetCloseIndicator.h"
 #include "platform/Analytics.h"
 #include "platform/Console.h"
 #include "platform/Identifiers.h"
 #include "platform/MainQueue.h"
-#include "platform/ui/Environment.h"
 #include "platform/ui/Haptics.h"
+#include "platform/ui/Localization.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/PhotoLibrary.h"
-#include "platform/ui/ShareLink.h"
+#include "platform/ui/Theme.h"
+#include "platform/ui/UniformTypes.h"
 #include "records/settings/PublicSettings.h"
 #include "records/text/FirstLink.h"
 
@@ -38,15 +40,74 @@ QString fileNameFromTitle(const QString &title)
 
 } // namespace
 
-QRDetailView::QRDetailView(bool isFavorite, Callbacks callbacks, ViewObjectFactory makeViewObject, Build build,
+QRDetailView::QRDetailView(bool isFavorite, Callbacks callbacks, const ViewObjectFactory &makeViewObject,
+                           platform::Environment *environment, Build build, PublicSettings *settings,
                            QObject *parent)
     : QObject(parent)
     , m_isFavorite(isFavorite)
     , m_callbacks(std::move(callbacks))
-    , m_makeViewObject(std::move(makeViewObject))
     , m_build(build)
-    , m_shareLink(new platform::ShareLink(QString(), this))
+    , m_settings(settings)
+    , m_environment(environment)
 {
+    std::unique_ptr<QRDetailViewObject> made = makeViewObject ? makeViewObject() : nullptr;
+    if (!made)
+        made = std::make_unique<QRDetailViewObject>(QString(), std::nullopt, QString());
+    made->setParent(this);
+    m_viewObject = made.release();
+
+    m_presentation = new platform::PresentationOptions(this);
+    WendricCommon::addCloseIndicator(*m_presentation, environment);
+    m_background = new GradientBackgroundView(environment, false, this);
+
+    using O = QRDetailViewObject;
+    m_copiedToast = makeToast(&O::isPresentedCopiedAlert, &O::setIsPresentedCopiedAlert,
+                              &O::isPresentedCopiedAlertChanged, "doc.on.clipboard.fill", "Copied");
+    m_activityToast = makeToast(&O::isPresentedActivityAlert, &O::setIsPresentedActivityAlert,
+                                &O::isPresentedActivityAlertChanged, "bell.fill", "Added to Live Activity");
+    m_savedToast = makeToast(&O::isPresentedSavedResult, &O::setIsPresentedSavedResult,
+                             &O::isPresentedSavedResultChanged, "arrow.down.doc.fill", "Saved");
+    m_saveErrorToast = makeToast(&O::isPresentedSaveErrorResult, &O::setIsPresentedSaveErrorResult,
+                                 &O::isPresentedSaveErrorResultChanged, "hand.raised.fill", "No Permission");
+    m_openURLErrorToast = makeToast(&O::isPresentedOpenURLErrorResult, &O::setIsPresentedOpenURLErrorResult,
+                                    &O::isPresentedOpenURLErrorResultChanged, "questionmark.diamond.fill",
+                                    "Not a valid link");
+
+    for (RoundedButtonStyle *&row : m_rows)
+        row = new RoundedButtonStyle(environment, this);
+    m_textView = new SelectableTextViewRepresentable(QString(), QFont(), this);
+    m_shareLink = new platform::ShareLink(QString(), this);
+    QPointer<QRDetailView> self(this);
+    m_exportPicker = new DocumentPickerViewRepresentable(
+        {platform::UTType::folder}, false,
+        [self](const platform::URL &folder) {
+            if (self)
+                self->exportPNG(folder);
+        },
+        this);
+
+    // Each change of a counter plays its feedback once.
+    connect(m_viewObject, &O::successTriggerChanged, this,
+            [] { platform::Haptics::shared().play(platform::Haptics::Feedback::Success); });
+    connect(m_viewObject, &O::errorTriggerChanged, this,
+            [] { platform::Haptics::shared().play(platform::Haptics::Feedback::Error); });
+    connect(m_viewObject, &O::urlChanged, this, [this] {
+        m_shareLink->setItem(m_viewObject->url());
+        updateTextView();
+        updateRowState();
+    });
+    connect(m_viewObject, &O::titleChanged, this, [this] {
+        updateTextView();
+        updateRowState();
+    });
+    if (environment) {
+        connect(environment, &platform::Environment::userInterfaceIdiomChanged, this, &QRDetailView::updateHeader);
+        connect(environment->theme(), &platform::Theme::changed, this, &QRDetailView::updateTextView);
+    }
+    m_shareLink->setItem(m_viewObject->url());
+    m_showsExtractLink = showsExtractLink();
+    m_showsTapToAddTitle = showsTapToAddTitle();
+    updateTextView();
 }
 
 QRDetailView::~QRDetailView() = default;
@@ -58,36 +119,40 @@ QRDetailView::ViewObjectFactory QRDetailView::viewObjectFactory(QString id, std:
     };
 }
 
-QRDetailViewObject *QRDetailView::viewObject() const
+ActionResultView *QRDetailView::makeToast(bool (QRDetailViewObject::*get)() const,
+                                          void (QRDetailViewObject::*set)(bool),
+                                          void (QRDetailViewObject::*changed)(), const char *symbol, const char *text)
 {
-    if (!m_viewObject) {
-        std::unique_ptr<QRDetailViewObject> made =
-            m_makeViewObject ? m_makeViewObject() : std::make_unique<QRDetailViewObject>(QString(), std::nullopt, QString());
-        made->setParent(const_cast<QRDetailView *>(this));
-        m_viewObject = made.release();
-        connectViewObject(m_viewObject);
-    }
-    return m_viewObject;
+    return new ActionResultView(platform::Binding<bool>::property(m_viewObject, get, set, changed),
+                                QString::fromLatin1(symbol), QString::fromLatin1(text), m_environment, this);
 }
 
-void QRDetailView::connectViewObject(QRDetailViewObject *object) const
+QList<QObject *> QRDetailView::toasts() const
 {
-    auto *self = const_cast<QRDetailView *>(this);
-    // Each change of a counter plays its feedback once.
-    connect(object, &QRDetailViewObject::successTriggerChanged, self,
-            [] { platform::Haptics::shared().play(platform::Haptics::Feedback::Success); });
-    connect(object, &QRDetailViewObject::errorTriggerChanged, self,
-            [] { platform::Haptics::shared().play(platform::Haptics::Feedback::Error); });
-    connect(object, &QRDetailViewObject::urlChanged, self, [self, object] {
-        self->m_shareLink->setItem(object->url());
-        const bool shows = self->showsExtractLink();
-        if (shows != self->m_showsExtractLink) {
-            self->m_showsExtractLink = shows;
-            emit self->showsExtractLinkChanged();
-        }
-    });
-    m_shareLink->setItem(object->url());
-    self->m_showsExtractLink = linkOrText(object->url()) != object->url();
+    return {m_copiedToast, m_activityToast, m_savedToast, m_saveErrorToast, m_openURLErrorToast};
+}
+
+void QRDetailView::updateTextView()
+{
+    m_textView->setText(m_viewObject->url());
+    if (m_environment) {
+        const platform::Theme *theme = m_environment->theme();
+        m_textView->setFont(m_viewObject->hasTitle() ? theme->callout() : theme->body());
+    }
+}
+
+void QRDetailView::updateRowState()
+{
+    const bool showsExtract = showsExtractLink();
+    if (showsExtract != m_showsExtractLink) {
+        m_showsExtractLink = showsExtract;
+        emit showsExtractLinkChanged();
+    }
+    const bool showsTap = showsTapToAddTitle();
+    if (showsTap != m_showsTapToAddTitle) {
+        m_showsTapToAddTitle = showsTap;
+        emit showsTapToAddTitleChanged();
+    }
 }
 
 void QRDetailView::setIsFavorite(bool isFavorite)
@@ -96,6 +161,7 @@ void QRDetailView::setIsFavorite(bool isFavorite)
         return;
     m_isFavorite = isFavorite;
     emit isFavoriteChanged();
+    updateRowState();
 }
 
 void QRDetailView::setCallbacks(Callbacks callbacks)
@@ -103,22 +169,24 @@ void QRDetailView::setCallbacks(Callbacks callbacks)
     m_callbacks = std::move(callbacks);
 }
 
-void QRDetailView::setSettings(PublicSettings *settings)
+QString QRDetailView::favoriteRowSymbol() const
 {
-    m_settings = settings;
+    return m_isFavorite ? QStringLiteral("star.fill") : QStringLiteral("star");
 }
 
-void QRDetailView::setEnvironment(platform::Environment *environment)
+QString QRDetailView::favoriteRowText() const
 {
-    if (m_environment == environment)
-        return;
-    if (m_environment)
-        disconnect(m_environment, nullptr, this, nullptr);
-    m_environment = environment;
-    if (environment)
-        connect(environment, &platform::Environment::userInterfaceIdiomChanged, this, &QRDetailView::updateHeader);
-    emit environmentChanged();
-    updateHeader();
+    return localized(m_isFavorite ? QStringLiteral("Remove from Favorites") : QStringLiteral("Add to Favorites"));
+}
+
+QString QRDetailView::localized(const QString &key) const
+{
+    return platform::localizedString(key);
+}
+
+bool QRDetailView::showsTapToAddTitle() const
+{
+    return m_isFavorite && !m_viewObject->hasTitle();
 }
 
 QString QRDetailView::linkOrText(const QString &text)
@@ -128,7 +196,7 @@ QString QRDetailView::linkOrText(const QString &text)
 
 bool QRDetailView::showsExtractLink() const
 {
-    const QString url = viewObject()->url();
+    const QString url = m_viewObject->url();
     return linkOrText(url) != url;
 }
 
@@ -181,7 +249,7 @@ void QRDetailView::autoTrimOnAppear()
 
 bool QRDetailView::replaceTextByLink()
 {
-    QRDetailViewObject *object = viewObject();
+    QRDetailViewObject *object = m_viewObject;
     const QString link = linkOrText(object->url());
     const auto image = WendricCommon::QRToolkit::generateFrom(link, QRDetailViewObject::qrImageSize);
     if (!image)
@@ -200,7 +268,7 @@ void QRDetailView::extractLinkAction()
 
 void QRDetailView::toggleFavoriteAction()
 {
-    QRDetailViewObject *object = viewObject();
+    QRDetailViewObject *object = m_viewObject;
     object->setSuccessTrigger(object->successTrigger() + 1);
     send("QRDetailAction.toggleFavorite", m_isFavorite ? 0.0 : 1.0);
     if (m_isFavorite) {
@@ -214,12 +282,12 @@ void QRDetailView::toggleFavoriteAction()
 
 void QRDetailView::presentTitlePrompt()
 {
-    viewObject()->setIsPresentedTitleAlert(true);
+    m_viewObject->setIsPresentedTitleAlert(true);
 }
 
 void QRDetailView::confirmTitle()
 {
-    QRDetailViewObject *object = viewObject();
+    QRDetailViewObject *object = m_viewObject;
     const QString trimmed = object->titleAlertInputText().trimmed();
     const std::optional<QString> title = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
     object->setTitle(title);
@@ -229,7 +297,7 @@ void QRDetailView::confirmTitle()
 
 void QRDetailView::copyContentAction()
 {
-    QRDetailViewObject *object = viewObject();
+    QRDetailViewObject *object = m_viewObject;
     object->setSuccessTrigger(object->successTrigger() + 1);
     platform::Pasteboard::general().setString(object->url());
     object->setIsPresentedCopiedAlert(true);
@@ -238,7 +306,7 @@ void QRDetailView::copyContentAction()
 
 void QRDetailView::openLinkAction()
 {
-    QRDetailViewObject *object = viewObject();
+    QRDetailViewObject *object = m_viewObject;
     const auto url = platform::URL::fromString(object->url());
     if (!url) {
         object->setIsPresentedOpenURLErrorResult(true);
@@ -264,7 +332,7 @@ void QRDetailView::openLinkAction()
 
 void QRDetailView::shareAction()
 {
-    m_shareLink->setItem(viewObject()->url());
+    m_shareLink->setItem(m_viewObject->url());
     send("QRDetailAction.share");
     m_shareLink->present();
 }
@@ -273,7 +341,7 @@ void QRDetailView::addToLiveActivityAction()
 {
     if (!offersLiveActivity())
         return;
-    QRDetailViewObject *object = viewObject();
+    QRDetailViewObject *object = m_viewObject;
     QPointer<QRDetailViewObject> target(object);
     platform::MainQueue::async([target] {
         if (target)
@@ -286,7 +354,7 @@ void QRDetailView::addToLiveActivityAction()
 
 void QRDetailView::saveImageAction()
 {
-    QRDetailViewObject *object = viewObject();
+    QRDetailViewObject *object = m_viewObject;
     QPointer<QRDetailViewObject> target(object);
     const QImage image = object->qrImage();
     platform::PhotoLibrary::shared().saveImage(image, [target, image](std::optional<platform::PhotoLibraryError> error) {
@@ -296,18 +364,12 @@ void QRDetailView::saveImageAction()
     send("QRDetailAction.saveImage");
 }
 
-void QRDetailView::exportPNG(const QUrl &folder)
-{
-    if (const auto url = platform::URL::fromString(folder.toString()))
-        exportPNG(*url);
-}
-
 void QRDetailView::exportPNG(const platform::URL &folder)
 {
     // The desktop's stand-in for security-scoped access: a local folder that exists.
     if (!folder.isFileURL() || !QFileInfo(folder.toLocalFile()).isDir())
         return;
-    QRDetailViewObject *object = viewObject();
+    QRDetailViewObject *object = m_viewObject;
     const QString name = object->title() ? fileNameFromTitle(*object->title()) : platform::makeUUIDString();
     const QString path = QDir(folder.toLocalFile()).filePath(name + QStringLiteral(".png"));
     const QImage image = object->qrImage();

@@ -4,8 +4,15 @@
 
 #include "platform/URL.h"
 #include "platform/ui/Environment.h"
+#include "platform/ui/PresentationOptions.h"
 #include "platform/ui/ShareLink.h"
+#include "screens/look/ActionResultView.h"
+#include "screens/look/DocumentPickerViewRepresentable.h"
+#include "screens/look/GradientBackgroundView.h"
+#include "screens/look/RoundedButtonStyle.h"
+#include "screens/look/SelectableTextViewRepresentable.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -24,13 +31,30 @@ class QRDetailView : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY isFavoriteChanged)
     Q_PROPERTY(screens::QRDetailViewObject *viewObject READ viewObject CONSTANT)
-    Q_PROPERTY(platform::Environment *environment READ environment NOTIFY environmentChanged)
+    Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
+    Q_PROPERTY(platform::PresentationOptions *presentation READ presentation CONSTANT)
+    Q_PROPERTY(screens::GradientBackgroundView *background READ background CONSTANT)
+    // The five result toasts, in drawing order.
+    Q_PROPERTY(QList<QObject *> toasts READ toasts CONSTANT)
+    Q_PROPERTY(screens::SelectableTextViewRepresentable *textView READ textView CONSTANT)
+    Q_PROPERTY(screens::RoundedButtonStyle *favoriteRow READ favoriteRow CONSTANT)
+    Q_PROPERTY(screens::RoundedButtonStyle *extractLinkRow READ extractLinkRow CONSTANT)
+    Q_PROPERTY(screens::RoundedButtonStyle *copyContentRow READ copyContentRow CONSTANT)
+    Q_PROPERTY(screens::RoundedButtonStyle *openLinkRow READ openLinkRow CONSTANT)
+    Q_PROPERTY(screens::RoundedButtonStyle *shareRow READ shareRow CONSTANT)
+    Q_PROPERTY(screens::RoundedButtonStyle *liveActivityRow READ liveActivityRow CONSTANT)
+    Q_PROPERTY(screens::RoundedButtonStyle *saveImageRow READ saveImageRow CONSTANT)
     Q_PROPERTY(platform::ShareLink *shareLink READ shareLink CONSTANT)
+    Q_PROPERTY(screens::DocumentPickerViewRepresentable *exportPicker READ exportPicker CONSTANT)
+    Q_PROPERTY(QString favoriteRowSymbol READ favoriteRowSymbol NOTIFY isFavoriteChanged)
+    Q_PROPERTY(QString favoriteRowText READ favoriteRowText NOTIFY isFavoriteChanged)
     Q_PROPERTY(bool offersLiveActivity READ offersLiveActivity CONSTANT)
     Q_PROPERTY(bool showsExtractLink READ showsExtractLink NOTIFY showsExtractLinkChanged)
+    // A favourite without a title offers "Tap to Add Title" where the title would be.
+    Q_PROPERTY(bool showsTapToAddTitle READ showsTapToAddTitle NOTIFY showsTapToAddTitleChanged)
     Q_PROPERTY(bool showsExportDocumentPicker READ showsExportDocumentPicker WRITE setShowsExportDocumentPicker
                    NOTIFY showsExportDocumentPickerChanged)
-    // The width the screen offers its content, as the window measures it.
+    // The width the screen offers its content, as its window measures it.
     Q_PROPERTY(double availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY availableWidthChanged)
     Q_PROPERTY(bool isTwoColumnHeader READ isTwoColumnHeader NOTIFY isTwoColumnHeaderChanged)
 
@@ -53,33 +77,54 @@ public:
     // The header shows two columns on a pad offering at least this width (points).
     static constexpr double twoColumnMinimumWidth = 400;
 
-    QRDetailView(bool isFavorite, Callbacks callbacks, ViewObjectFactory makeViewObject,
-                 Build build = Build::Application, QObject *parent = nullptr);
+    // The view object is made at once and kept for as long as the screen lives. Without settings, the program's
+    // shared ones are read.
+    QRDetailView(bool isFavorite, Callbacks callbacks, const ViewObjectFactory &makeViewObject,
+                 platform::Environment *environment, Build build = Build::Application,
+                 PublicSettings *settings = nullptr, QObject *parent = nullptr);
     ~QRDetailView() override;
 
     // The usual factory: the record's uuid, its title (none for history entries) and its text.
     static ViewObjectFactory viewObjectFactory(QString id, std::optional<QString> title, QString url);
 
-    // What the presenter passes on each of its renders.
+    // What the presenter passes anew on each of its renders.
     void setIsFavorite(bool isFavorite);
     void setCallbacks(Callbacks callbacks);
-    // Defaults to the program's shared settings.
-    void setSettings(PublicSettings *settings);
-    void setEnvironment(platform::Environment *environment);
 
     bool isFavorite() const { return m_isFavorite; }
-    // Made on first use and kept for as long as the screen lives.
-    QRDetailViewObject *viewObject() const;
+    QRDetailViewObject *viewObject() const { return m_viewObject; }
     platform::Environment *environment() const { return m_environment; }
+    platform::PresentationOptions *presentation() const { return m_presentation; }
+    GradientBackgroundView *background() const { return m_background; }
+    QList<QObject *> toasts() const;
+    ActionResultView *copiedToast() const { return m_copiedToast; }
+    ActionResultView *activityToast() const { return m_activityToast; }
+    ActionResultView *savedToast() const { return m_savedToast; }
+    ActionResultView *saveErrorToast() const { return m_saveErrorToast; }
+    ActionResultView *openURLErrorToast() const { return m_openURLErrorToast; }
+    SelectableTextViewRepresentable *textView() const { return m_textView; }
+    RoundedButtonStyle *favoriteRow() const { return m_rows[0]; }
+    RoundedButtonStyle *extractLinkRow() const { return m_rows[1]; }
+    RoundedButtonStyle *copyContentRow() const { return m_rows[2]; }
+    RoundedButtonStyle *openLinkRow() const { return m_rows[3]; }
+    RoundedButtonStyle *shareRow() const { return m_rows[4]; }
+    RoundedButtonStyle *liveActivityRow() const { return m_rows[5]; }
+    RoundedButtonStyle *saveImageRow() const { return m_rows[6]; }
     platform::ShareLink *shareLink() const { return m_shareLink; }
+    DocumentPickerViewRepresentable *exportPicker() const { return m_exportPicker; }
+    QString favoriteRowSymbol() const;
+    QString favoriteRowText() const;
     bool offersLiveActivity() const { return m_build == Build::Application; }
-    // The text holds a link that is not the whole text.
     bool showsExtractLink() const;
+    bool showsTapToAddTitle() const;
     bool showsExportDocumentPicker() const { return m_showsExportDocumentPicker; }
     void setShowsExportDocumentPicker(bool shows);
     double availableWidth() const { return m_availableWidth; }
     void setAvailableWidth(double width);
     bool isTwoColumnHeader() const;
+
+    // A text of the screen in the user's language.
+    Q_INVOKABLE QString localized(const QString &key) const;
 
     // The screen has appeared.
     Q_INVOKABLE void appear();
@@ -96,14 +141,13 @@ public:
     Q_INVOKABLE void shareAction();
     Q_INVOKABLE void addToLiveActivityAction();
     Q_INVOKABLE void saveImageAction();
-    // Writes the QR image as a PNG into the picked folder (not offered anywhere yet).
+    // Writes the QR image as a PNG into the picked folder. Wired to the export picker, which nothing offers yet.
     void exportPNG(const platform::URL &folder);
-    Q_INVOKABLE void exportPNG(const QUrl &folder);
 
 signals:
     void isFavoriteChanged();
-    void environmentChanged();
     void showsExtractLinkChanged();
+    void showsTapToAddTitleChanged();
     void showsExportDocumentPickerChanged();
     void availableWidthChanged();
     void isTwoColumnHeaderChanged();
@@ -113,21 +157,34 @@ private:
     static QString linkOrText(const QString &text);
     // Replaces the text by its first link and tells the presenter; false when no image could be made.
     bool replaceTextByLink();
-    void connectViewObject(QRDetailViewObject *object) const;
+    ActionResultView *makeToast(bool (QRDetailViewObject::*get)() const, void (QRDetailViewObject::*set)(bool),
+                                void (QRDetailViewObject::*changed)(), const char *symbol, const char *text);
+    void updateTextView();
+    void updateRowState();
     void updateHeader();
 
     bool m_isFavorite = false;
     Callbacks m_callbacks;
-    ViewObjectFactory m_makeViewObject;
     Build m_build;
-    mutable QPointer<QRDetailViewObject> m_viewObject;
     QPointer<PublicSettings> m_settings;
     QPointer<platform::Environment> m_environment;
+    QRDetailViewObject *m_viewObject = nullptr;
+    platform::PresentationOptions *m_presentation = nullptr;
+    GradientBackgroundView *m_background = nullptr;
+    ActionResultView *m_copiedToast = nullptr;
+    ActionResultView *m_activityToast = nullptr;
+    ActionResultView *m_savedToast = nullptr;
+    ActionResultView *m_saveErrorToast = nullptr;
+    ActionResultView *m_openURLErrorToast = nullptr;
+    SelectableTextViewRepresentable *m_textView = nullptr;
+    RoundedButtonStyle *m_rows[7] = {};
     platform::ShareLink *m_shareLink = nullptr;
+    DocumentPickerViewRepresentable *m_exportPicker = nullptr;
     bool m_showsExportDocumentPicker = false;
     double m_availableWidth = 0;
     bool m_twoColumns = false;
     bool m_showsExtractLink = false;
+    bool m_showsTapToAddTitle = false;
 };
 
 } // namespace screens

@@ -72,9 +72,7 @@ protected:
             isFavorite, callbacks,
             screens::QRDetailView::viewObjectFactory(QStringLiteral("6F1C2B0A-93D4-4E57-8A2B-1C0D9E8F7A61"),
                                                      std::move(title), url),
-            build);
-        view->setSettings(&settings);
-        view->setEnvironment(&environment);
+            &environment, build, &settings);
         return view;
     }
 

@@ -103,7 +103,9 @@ TEST_F(QRDetailViewTest, OpenLinkReportsTextsThatAreNoLinkAndRefusedOpens)
 TEST_F(QRDetailViewTest, RemovingAFavouriteDropsTheTitleAtOnce)
 {
     auto view = makeView(QStringLiteral("https://orvanek.example"), QStringLiteral("Front door"), true);
+    EXPECT_EQ(view->textView()->font(), environment.theme()->callout());
     view->toggleFavoriteAction();
+    EXPECT_EQ(view->textView()->font(), environment.theme()->body());
 
     ASSERT_EQ(calls->toggles.size(), 1u);
     EXPECT_EQ(calls->toggles[0], std::make_pair(false, std::optional<QString>()));
@@ -145,6 +147,10 @@ TEST_F(QRDetailViewTest, AddingAsksForATitleAndOnlyOKMakesAFavourite)
         if (c.confirmed) {
             ASSERT_EQ(calls->toggles.size(), 1u);
             EXPECT_EQ(calls->toggles[0], std::make_pair(true, c.title));
+            // The presenter's next render: a favourite now, offering a title when it has none.
+            view->setIsFavorite(true);
+            EXPECT_EQ(view->showsTapToAddTitle(), !c.title.has_value());
+            EXPECT_EQ(view->favoriteRowSymbol(), QStringLiteral("star.fill"));
         } else {
             EXPECT_TRUE(calls->toggles.empty());
         }
@@ -184,6 +190,20 @@ TEST_F(QRDetailViewTest, CopyShareLiveActivityAndSaveEachAnswerAsSpecified)
                                                    QStringLiteral("QRDetailAction.saveImage")}));
     EXPECT_EQ(played(Haptics::Feedback::Success), 3);
     EXPECT_EQ(played(Haptics::Feedback::Error), 0);
+}
+
+TEST_F(QRDetailViewTest, AToastHidesOneSecondAfterItFirstBecameTrue)
+{
+    auto view = makeView(QStringLiteral("hello"));
+    view->copyContentAction();
+    sandbox.clock().advance(0.6);
+    view->copyContentAction(); // still showing: no second hide is scheduled
+    EXPECT_TRUE(view->copiedToast()->isPresented());
+    sandbox.clock().advance(0.4);
+    EXPECT_FALSE(view->viewObject()->isPresentedCopiedAlert());
+    EXPECT_FALSE(view->copiedToast()->isPresented());
+    EXPECT_EQ(sandbox.clock().pendingCount(), 0);
+    EXPECT_EQ(played(Haptics::Feedback::Success), 2);
 }
 
 TEST_F(QRDetailViewTest, TwoFailedSavesPlayTheErrorHapticTwice)
