@@ -30,8 +30,15 @@ Item {
                 anchors.fill: parent
                 visible: false
                 sourceItem: root.backdrop
-                sourceRect: root.backdrop ? root.mapToItem(root.backdrop, 0, 0, root.width, root.height)
-                                          : Qt.rect(0, 0, 0, 0)
+                // Where this piece lies over the backdrop; moves of the piece or of its holder update it.
+                sourceRect: {
+                    root.x; root.y; root.width; root.height
+                    if (root.parent) {
+                        root.parent.x; root.parent.y; root.parent.width; root.parent.height
+                    }
+                    return root.backdrop ? root.mapToItem(root.backdrop, 0, 0, root.width, root.height)
+                                         : Qt.rect(0, 0, 0, 0)
+                }
             }
             Item {
                 id: composed

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Vellumo.Platform
 
 // A sheet that slides up from the bottom of the window, shown while isPresented is true. The user closes it by
@@ -99,6 +100,18 @@ Popup {
     }
     // Closed by the user while the owner still wants it: tell the owner at once, not after the slide.
     onAboutToHide: if (isPresented) dismissed()
+
+    // The content keeps to the rounded top corners (where shader effects render).
+    contentItem: Item {
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+        layer.effect: OpacityMask {
+            maskSource: Rectangle {
+                width: sheet.width
+                height: sheet.height + sheet.cornerRadius
+                radius: sheet.cornerRadius
+            }
+        }
+    }
 
     // The strip along the top edge by which the sheet is dragged; the drag indicator sits in it.
     Item {

@@ -48,6 +48,9 @@ public:
     explicit QmlHarness(QSize size = QSize(390, 844))
     {
         static const bool once = [] {
+            // One thread renders and animates, so that the manual animation driver moves everything.
+            if (qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP"))
+                qputenv("QSG_RENDER_LOOP", "basic");
             QQuickStyle::setStyle(QStringLiteral("Basic"));
             animationDriver().install();
             for (const auto &registration : registrations())
@@ -68,7 +71,9 @@ public:
             Item {
                 id: host
                 function make(url, properties) {
-                    const component = Qt.createComponent(url)
+                    return makeFrom(Qt.createComponent(url), properties)
+                }
+                function makeFrom(component, properties) {
                     if (component.status !== Component.Ready) {
                         console.error(component.errorString())
                         return null
@@ -105,6 +110,27 @@ public:
             initial.setProperty(it.key(), engine->toScriptValue(it.value()));
         const QJSValue result = host.property(QStringLiteral("make"))
                                     .callWithInstance(host, {QJSValue(QStringLiteral("qrc:/vellumo/") + fileName), initial});
+        m_object = result.toQObject();
+        settle();
+        return m_object;
+    }
+
+    // Makes an object of QML text that is read as if it were a file of qrc:/vellumo/, so it can use our views by name.
+    QObject *loadInline(const QByteArray &qml, const QVariantMap &properties = {})
+    {
+        auto *component = new QQmlComponent(m_view->engine(), m_view.get());
+        component->setData(qml, QUrl(QStringLiteral("qrc:/vellumo/InlineScene.qml")));
+        QQmlEngine *engine = m_view->engine();
+        QQmlEngine::setObjectOwnership(m_view->rootObject(), QQmlEngine::CppOwnership);
+        QQmlEngine::setObjectOwnership(component, QQmlEngine::CppOwnership);
+        const QJSValue host = engine->newQObject(m_view->rootObject());
+        QJSValue initial = engine->newObject();
+        for (auto it = properties.begin(); it != properties.end(); ++it)
+            initial.setProperty(it.key(), engine->toScriptValue(it.value()));
+        const QJSValue result = host.property(QStringLiteral("makeFrom"))
+                                    .callWithInstance(host, {engine->newQObject(component), initial});
+        if (component->isError())
+            m_errors << component->errorString();
         m_object = result.toQObject();
         settle();
         return m_object;
