@@ -81,7 +81,23 @@ TEST(UiQml, SheetOpensAtItsFirstDetentAndTellsItsOwnerWhenTheUserClosesIt)
     harness.clickAt(QPoint(200, 40));
     EXPECT_EQ(dismissed.count(), 2);
 
-    // Dragged far down it closes; a short drag up settles on the large detent.
+    // Pulled down by its top strip far enough, it closes.
+    sheet->setProperty("isPresented", false);
+    sheet->setProperty("isPresented", true);
+    harness.settle();
+    auto *strip = harness.find<QQuickItem>(QStringLiteral("sheetDragStrip"));
+    ASSERT_NE(strip, nullptr);
+    QPoint point = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2)).toPoint();
+    QTest::mousePress(&harness.view(), Qt::LeftButton, Qt::NoModifier, point);
+    for (int step = 0; step < 20; ++step) {
+        point.ry() += 20;
+        QTest::mouseMove(&harness.view(), point);
+    }
+    QTest::mouseRelease(&harness.view(), Qt::LeftButton, Qt::NoModifier, point);
+    harness.settle();
+    EXPECT_EQ(dismissed.count(), 3);
+
+    // A drag up settles on the large detent; one far down closes.
     sheet->setProperty("isPresented", false);
     sheet->setProperty("isPresented", true);
     harness.settle();
@@ -89,7 +105,7 @@ TEST(UiQml, SheetOpensAtItsFirstDetentAndTellsItsOwnerWhenTheUserClosesIt)
     EXPECT_EQ(sheet->property("selectedDetent").toString(), QStringLiteral("large"));
     QMetaObject::invokeMethod(sheet, "endDrag", Q_ARG(QVariant, 700.0), Q_ARG(QVariant, 0.0));
     harness.settle();
-    EXPECT_EQ(dismissed.count(), 3);
+    EXPECT_EQ(dismissed.count(), 4);
 }
 
 TEST(UiQml, SheetsStackAndEscapeClosesOnlyTheTopOne)
