@@ -1,0 +1,329 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Vellumo.Platform
+import Vellumo.Detail
+
+// The detail screen of one code: the QR card, the title and the selectable text, and the column of action rows,
+// over the accent gradient, with the result toasts, the title prompt and the share sheet above. Everything it
+// shows and does belongs to its QRDetailView.
+Item {
+    id: root
+
+    required property QtObject view
+
+    readonly property QtObject object: view.viewObject
+    readonly property QtObject environment: view.environment
+    readonly property QtObject theme: environment.theme
+    // SwiftUI's default spacing of stacks, and its default animation.
+    readonly property real stackSpacing: 8
+    readonly property int defaultAnimationDuration: 350
+
+    Component.onCompleted: view.appear()
+
+    component ActionRow: RoundedButtonStyle {
+        id: row
+        required property Item screen
+        property string symbol
+        width: parent ? parent.width : 0
+
+        RowLayout {
+            spacing: row.screen.stackSpacing
+            SystemImage {
+                name: row.symbol
+                size: row.screen.theme.body.pixelSize + 2
+                color: row.screen.theme.accentColor
+                Layout.minimumWidth: 22
+            }
+            Text {
+                text: row.text
+                font: row.screen.theme.body
+                color: row.screen.theme.accentColor
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+        }
+    }
+
+    component QRCard: Item {
+        id: qrCard
+        required property Item screen
+        implicitHeight: width * qrImage.aspectRatio + 16
+
+        Rectangle {
+            id: card
+            anchors.fill: parent
+            radius: 12
+            color: "white"
+            layer.enabled: true
+
+            QRCodeImage {
+                id: qrImage
+                objectName: "qrImage"
+                anchors.fill: parent
+                anchors.margins: 8
+                opacity: 0.9
+                image: qrCard.screen.object.qrImage
+            }
+        }
+        DropShadow {
+            anchors.fill: card
+            source: card
+            radius: 12
+            samples: 25
+            color: Qt.rgba(0, 0, 0, 0.2)
+            transparentBorder: true
+            z: -1
+        }
+    }
+
+    component TextBlock: Column {
+        id: block
+        required property Item screen
+        readonly property QtObject view: screen.view
+        readonly property QtObject object: screen.object
+        readonly property QtObject theme: screen.theme
+        spacing: screen.stackSpacing
+
+        move: Transition { NumberAnimation { properties: "y"; duration: block.screen.defaultAnimationDuration; easing.type: Easing.OutCubic } }
+        add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: block.screen.defaultAnimationDuration } }
+
+        Text {
+            objectName: "titleText"
+            width: block.width
+            visible: block.object.hasTitle || block.view.showsTapToAddTitle
+            text: block.object.hasTitle ? block.object.title : block.view.localized("Tap to Add Title")
+            font: block.theme.title3
+            color: block.object.hasTitle ? block.theme.primary : block.theme.secondary
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+
+            TapHandler {
+                onTapped: block.view.presentTitlePrompt()
+            }
+        }
+        Item {
+            width: block.width
+            implicitHeight: selectableText.implicitHeight + (block.object.hasTitle ? 8 : 0)
+
+            SelectableTextViewRepresentable {
+                id: selectableText
+                objectName: "codeText"
+                width: parent.width
+                object: block.view.textView
+                textColor: block.theme.primary
+            }
+        }
+    }
+
+    Item {
+        id: content
+        anchors.fill: parent
+
+        GradientBackgroundView {
+            anchors.fill: parent
+            object: root.view.background
+        }
+
+        Flickable {
+            id: scroll
+            objectName: "detailScroll"
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: stack.height
+            boundsBehavior: Flickable.DragOverBounds
+            clip: true
+
+            Binding {
+                target: root.view
+                property: "availableWidth"
+                value: scroll.width
+            }
+
+            Column {
+                id: stack
+                width: scroll.width
+                spacing: root.stackSpacing
+
+                // One column: the card above the text.
+                Column {
+                    objectName: "oneColumnHeader"
+                    visible: !root.view.isTwoColumnHeader
+                    width: parent.width
+                    spacing: root.stackSpacing
+
+                    Item {
+                        width: parent.width
+                        height: oneColumnCard.height + 32
+                        QRCard {
+                            id: oneColumnCard
+                            screen: root
+                            x: 28
+                            y: 32
+                            width: parent.width - 56
+                            height: implicitHeight
+                        }
+                    }
+                    Item {
+                        width: parent.width
+                        height: oneColumnText.height + 16
+                        TextBlock {
+                            id: oneColumnText
+                            screen: root
+                            x: 38
+                            y: 8
+                            width: parent.width - 76
+                        }
+                    }
+                }
+
+                // Two columns on a wide enough pad: the card beside the text.
+                Item {
+                    objectName: "twoColumnHeader"
+                    visible: root.view.isTwoColumnHeader
+                    width: parent.width
+                    height: visible ? Math.max(twoColumnCard.height, twoColumnText.height + 16) + 32 + 10 : 0
+
+                    QRCard {
+                        id: twoColumnCard
+                        screen: root
+                        x: 28
+                        y: 32
+                        width: 200
+                        height: implicitHeight
+                    }
+                    TextBlock {
+                        id: twoColumnText
+                        screen: root
+                        x: 28 + 200 + 24
+                        y: 32 + 8
+                        width: parent.width - x - 28
+                    }
+                }
+
+                Item {
+                    width: parent.width
+                    height: actions.height + 32
+
+                    Column {
+                        id: actions
+                        objectName: "actionColumn"
+                        x: 28
+                        width: parent.width - 56
+                        spacing: 18
+
+                        move: Transition { NumberAnimation { properties: "y"; duration: root.defaultAnimationDuration; easing.type: Easing.OutCubic } }
+                        add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: root.defaultAnimationDuration } }
+
+                        ActionRow {
+                            screen: root
+                            objectName: "favoriteRow"
+                            style: root.view.favoriteRow
+                            symbol: root.view.favoriteRowSymbol
+                            text: root.view.favoriteRowText
+                            onClicked: root.view.toggleFavoriteAction()
+                        }
+                        ActionRow {
+                            screen: root
+                            objectName: "extractLinkRow"
+                            visible: root.view.showsExtractLink
+                            style: root.view.extractLinkRow
+                            symbol: "wand.and.sparkles"
+                            text: root.view.localized("Extract Link")
+                            onClicked: root.view.extractLinkAction()
+                        }
+                        ActionRow {
+                            screen: root
+                            objectName: "copyContentRow"
+                            style: root.view.copyContentRow
+                            symbol: "document.on.document"
+                            text: root.view.localized("Copy Content")
+                            onClicked: root.view.copyContentAction()
+                        }
+                        ActionRow {
+                            screen: root
+                            objectName: "openLinkRow"
+                            style: root.view.openLinkRow
+                            symbol: "icon.open"
+                            text: root.view.localized("Open Link")
+                            onClicked: root.view.openLinkAction()
+                        }
+                        ActionRow {
+                            screen: root
+                            objectName: "shareRow"
+                            style: root.view.shareRow
+                            symbol: "square.and.arrow.up"
+                            text: root.view.localized("Share to Other Apps")
+                            onClicked: root.view.shareAction()
+                        }
+                        ActionRow {
+                            screen: root
+                            objectName: "liveActivityRow"
+                            visible: root.view.offersLiveActivity
+                            style: root.view.liveActivityRow
+                            symbol: "bell"
+                            text: root.view.localized("Add to Live Activity")
+                            onClicked: root.view.addToLiveActivityAction()
+                        }
+                        ActionRow {
+                            screen: root
+                            objectName: "saveImageRow"
+                            style: root.view.saveImageRow
+                            symbol: "arrow.down.doc"
+                            text: root.view.localized("Save Image")
+                            onClicked: root.view.saveImageAction()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Repeater {
+        model: root.view.toasts
+        delegate: ActionResultView {
+            required property QtObject modelData
+            required property int index
+            objectName: "toast" + index
+            anchors.fill: parent
+            object: modelData
+            backdrop: content
+        }
+    }
+
+    Alert {
+        objectName: "titlePrompt"
+        environment: root.environment
+        isPresented: root.object.isPresentedTitleAlert
+        title: root.view.localized("Title (Optional)")
+        hasTextField: true
+        text: root.object.titleAlertInputText
+        buttons: [{ text: root.view.localized("Cancel"), role: "cancel" },
+                  { text: root.view.localized("OK"), role: "default" }]
+        onTextEdited: text => root.object.titleAlertInputText = text
+        onTriggered: index => { if (index === 1) root.view.confirmTitle() }
+        onDismissed: root.object.isPresentedTitleAlert = false
+    }
+
+    ShareSheet {
+        objectName: "shareSheet"
+        environment: root.environment
+        link: root.view.shareLink
+    }
+
+    // The PNG export: wired to its folder picker, which nothing opens yet.
+    Loader {
+        active: root.view.showsExportDocumentPicker
+        sourceComponent: Sheet {
+            environment: root.environment
+            isPresented: true
+            onDismissed: root.view.showsExportDocumentPicker = false
+
+            DocumentPickerViewRepresentable {
+                object: root.view.exportPicker
+                onFinished: root.view.showsExportDocumentPicker = false
+            }
+        }
+    }
+}

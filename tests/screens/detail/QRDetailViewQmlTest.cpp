@@ -1,0 +1,96 @@
+#include "DetailFixture.h"
+
+#include "platform/ui/harness/QmlHarness.h"
+#include "screens/detail/DetailTypes.h"
+
+#include <QQuickItem>
+
+using detail_tests::DetailFixture;
+using qml_testing::QmlHarness;
+
+namespace {
+
+class QRDetailViewQml : public DetailFixture {
+protected:
+    void SetUp() override { screens::registerDetailTypes(); }
+
+    QQuickItem *item(QmlHarness &harness, const char *name)
+    {
+        auto *found = harness.find<QQuickItem>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+};
+
+TEST_F(QRDetailViewQml, RowsReachTheViewAndFollowItsState)
+{
+    const QString text = QStringLiteral("Menu of the day: https://orvanek.example/lunch (ask at the bar)");
+    settings.setTrimNonURLParts(false);
+    auto view = makeView(text, std::nullopt, true);
+    QmlHarness harness(QSize(390, 1400));
+    QObject *screen = harness.load(QStringLiteral("QRDetailView.qml"), {{"view", QVariant::fromValue<QObject *>(view.get())}});
+    ASSERT_NE(screen, nullptr) << harness.errors().join('\n').toStdString();
+
+    EXPECT_GT(item(harness, "codeText")->property("implicitHeight").toDouble(), 0);
+    EXPECT_EQ(item(harness, "qrImage")->property("image").value<QImage>(), view->viewObject()->qrImage());
+    EXPECT_EQ(item(harness, "titleText")->property("text").toString(), QStringLiteral("Tap to Add Title"));
+    EXPECT_TRUE(item(harness, "liveActivityRow")->isVisible());
+    EXPECT_TRUE(item(harness, "oneColumnHeader")->isVisible());
+    EXPECT_EQ(view->availableWidth(), 390);
+
+    QQuickItem *extract = item(harness, "extractLinkRow");
+    ASSERT_TRUE(extract->isVisible());
+    harness.click(extract);
+    EXPECT_EQ(calls->updates, std::vector<QString>{QStringLiteral("https://orvanek.example/lunch")});
+    EXPECT_FALSE(extract->isVisible());
+    EXPECT_EQ(item(harness, "qrImage")->property("image").value<QImage>(), view->viewObject()->qrImage());
+
+    harness.click(item(harness, "copyContentRow"));
+    EXPECT_EQ(pasteboard->string(), QStringLiteral("https://orvanek.example/lunch"));
+    EXPECT_TRUE(item(harness, "toast0")->findChild<QQuickItem *>(QStringLiteral("toastCard"))->isVisible());
+    sandbox.clock().advance(1.0); // the toast takes the taps until it hides
+    harness.settle();
+
+    harness.click(item(harness, "shareRow"));
+    EXPECT_EQ(shares->items.size(), 1u);
+
+    // The title line opens the prompt; OK hands the typed title to the presenter.
+    harness.click(item(harness, "titleText"));
+    EXPECT_TRUE(view->viewObject()->isPresentedTitleAlert());
+    auto *field = item(harness, "alertTextField");
+    field->setProperty("text", QStringLiteral(" Lunch "));
+    QMetaObject::invokeMethod(field, "textEdited");
+    harness.click(item(harness, "alertButton1"));
+    EXPECT_FALSE(view->viewObject()->isPresentedTitleAlert());
+    ASSERT_EQ(calls->toggles.size(), 1u);
+    EXPECT_EQ(calls->toggles[0], std::make_pair(true, std::optional<QString>(QStringLiteral("Lunch"))));
+    EXPECT_EQ(item(harness, "titleText")->property("text").toString(), QStringLiteral("Lunch"));
+
+    harness.click(item(harness, "favoriteRow"));
+    EXPECT_EQ(calls->toggles.size(), 2u);
+}
+
+TEST_F(QRDetailViewQml, ExtensionBuildAndPadHeader)
+{
+    environment.setUserInterfaceIdiom(platform::Environment::UserInterfaceIdiom::Pad);
+    auto view = makeView(QStringLiteral("hello"), std::nullopt, false, screens::QRDetailView::Build::Extension);
+    QmlHarness harness(QSize(700, 900));
+    QObject *screen = harness.load(QStringLiteral("QRDetailView.qml"), {{"view", QVariant::fromValue<QObject *>(view.get())}});
+    ASSERT_NE(screen, nullptr) << harness.errors().join('\n').toStdString();
+
+    EXPECT_FALSE(item(harness, "liveActivityRow")->isVisible());
+    EXPECT_FALSE(item(harness, "titleText")->isVisible()); // no favourite, no title
+    EXPECT_TRUE(item(harness, "twoColumnHeader")->isVisible());
+    EXPECT_FALSE(item(harness, "oneColumnHeader")->isVisible());
+
+    harness.view().resize(390, 900);
+    harness.settle();
+    EXPECT_FALSE(item(harness, "twoColumnHeader")->isVisible());
+
+    harness.click(item(harness, "openLinkRow"));
+    sandbox.clock().runPending();
+    EXPECT_EQ(calls->opened, std::vector<QString>{QStringLiteral("hello")});
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
+}
+
+} // namespace
