@@ -49,7 +49,7 @@ Item {
     component QRCard: Item {
         id: qrCard
         required property Item screen
-        implicitHeight: width * qrImage.aspectRatio + 16
+        implicitHeight: (width - 16) * qrImage.aspectRatio + 16
 
         Rectangle {
             id: card
