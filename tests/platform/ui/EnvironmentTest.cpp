@@ -7,6 +7,7 @@
 
 #include <QRawFont>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,25 @@ TEST(UiEnvironment, SystemVersionComparesAsAVersion)
     EXPECT_TRUE(Environment().systemVersionAtLeast(26));
 }
 
+// On a real display, window changes come back from the display server; this waits for them (bounded).
+void resize(QWindow &window, int width)
+{
+    QSignalSpy changed(&window, &QWindow::widthChanged);
+    window.resize(width, window.height());
+    if (changed.isEmpty())
+        changed.wait(5000);
+}
+
+void setShown(QWindow &window, bool shown)
+{
+    window.setVisible(shown);
+    if (shown)
+        QTest::qWaitForWindowExposed(&window, 5000);
+    else
+        QTest::qWaitFor([&] { return !window.isExposed(); }, 5000);
+    QCoreApplication::processEvents();
+}
+
 TEST(UiEnvironment, WindowDecidesSizeClassIdiomAndScenePhase)
 {
     Environment environment;
@@ -53,31 +73,26 @@ TEST(UiEnvironment, WindowDecidesSizeClassIdiomAndScenePhase)
     window.resize(800, 600);
     environment.followWindow(&window);
     EXPECT_EQ(environment.scenePhase(), Environment::ScenePhase::Background); // not shown yet
-    window.show();
-    QCoreApplication::processEvents();
+    setShown(window, true);
     EXPECT_EQ(environment.userInterfaceIdiom(), Environment::UserInterfaceIdiom::Pad);
     EXPECT_EQ(environment.horizontalSizeClass(), Environment::UserInterfaceSizeClass::Regular);
     EXPECT_NE(environment.scenePhase(), Environment::ScenePhase::Background);
 
     // The idiom is the width the window opened at; the size class follows the width.
-    window.resize(599, 600);
-    QCoreApplication::processEvents();
+    resize(window, 599);
     EXPECT_EQ(environment.horizontalSizeClass(), Environment::UserInterfaceSizeClass::Compact);
     EXPECT_EQ(environment.userInterfaceIdiom(), Environment::UserInterfaceIdiom::Pad);
 
-    window.hide();
-    QCoreApplication::processEvents();
+    setShown(window, false);
     EXPECT_EQ(environment.scenePhase(), Environment::ScenePhase::Background);
 
     Environment phone;
     QWindow narrow;
     narrow.resize(390, 844);
     phone.followWindow(&narrow);
-    narrow.show();
-    QCoreApplication::processEvents();
+    setShown(narrow, true);
     EXPECT_EQ(phone.userInterfaceIdiom(), Environment::UserInterfaceIdiom::Phone);
-    narrow.resize(900, 844);
-    QCoreApplication::processEvents();
+    resize(narrow, 900);
     EXPECT_EQ(phone.userInterfaceIdiom(), Environment::UserInterfaceIdiom::Phone);
     EXPECT_EQ(phone.horizontalSizeClass(), Environment::UserInterfaceSizeClass::Regular);
 }

@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVariantMap>
 
@@ -178,10 +179,38 @@ public:
         settle();
     }
 
+    // Resizes the window and waits until it has taken the size (on a real display the change comes back from the
+    // display server).
+    void resize(QSize size)
+    {
+        const bool widthChanges = m_view->width() != size.width();
+        const bool heightChanges = m_view->height() != size.height();
+        QSignalSpy widthChanged(m_view.get(), &QWindow::widthChanged);
+        QSignalSpy heightChanged(m_view.get(), &QWindow::heightChanged);
+        m_view->resize(size);
+        if (widthChanges && widthChanged.isEmpty())
+            widthChanged.wait(5000);
+        if (heightChanges && heightChanged.isEmpty())
+            heightChanged.wait(5000);
+        settle();
+    }
+
+    // Keys go to the focused item, which only an active window has.
     void key(Qt::Key key)
     {
+        activate();
         QTest::keyClick(m_view.get(), key);
         settle();
+    }
+
+    // On a real display another program's window may hold the focus; take it back (the wait is for the display
+    // server, bounded).
+    void activate()
+    {
+        if (m_view->isActive())
+            return;
+        m_view->requestActivate();
+        QTest::qWaitForWindowActive(m_view.get(), 2000);
     }
 
     static ManualAnimationDriver &animationDriver()
