@@ -1,5 +1,7 @@
 #include "URLOpener.h"
 
+#include "platform/SharedService.h"
+
 #include "ApplicationModel.h"
 #include "MainQueue.h"
 
@@ -12,14 +14,10 @@
 #include <mutex>
 
 namespace platform {
-namespace {
-std::mutex openerMutex;
-std::shared_ptr<URLOpener> &currentOpener()
-{
-    static std::shared_ptr<URLOpener> opener = std::make_shared<DesktopURLOpener>();
-    return opener;
-}
 
+using SharedURLOpener = SharedService<URLOpener, DesktopURLOpener>;
+
+namespace {
 // The application sits beside whichever of our programs is running; else it is looked up on PATH.
 QString applicationProgram()
 {
@@ -34,16 +32,12 @@ QString applicationProgram()
 
 URLOpener &URLOpener::shared()
 {
-    std::lock_guard lock(openerMutex);
-    return *currentOpener();
+    return *SharedURLOpener::get();
 }
 
 std::shared_ptr<URLOpener> URLOpener::setShared(std::shared_ptr<URLOpener> opener)
 {
-    std::lock_guard lock(openerMutex);
-    auto previous = currentOpener();
-    currentOpener() = opener ? std::move(opener) : std::make_shared<DesktopURLOpener>();
-    return previous;
+    return SharedURLOpener::replace(std::move(opener));
 }
 
 void DesktopURLOpener::open(const URL &url, Completion completion)

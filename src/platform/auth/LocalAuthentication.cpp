@@ -2,37 +2,27 @@
 
 #include "PolkitAuthenticator.h"
 #include "platform/MainQueue.h"
+#include "platform/SharedService.h"
 
 #include <mutex>
 
 namespace platform {
-namespace {
-std::mutex authenticatorMutex;
-std::shared_ptr<Authenticator> &currentAuthenticator()
-{
-    static std::shared_ptr<Authenticator> authenticator = std::make_shared<PolkitAuthenticator>();
-    return authenticator;
-}
-} // namespace
+
+using SharedAuthenticator = SharedService<Authenticator, PolkitAuthenticator>;
 
 Authenticator &Authenticator::shared()
 {
-    std::lock_guard lock(authenticatorMutex);
-    return *currentAuthenticator();
+    return *SharedAuthenticator::get();
 }
 
 std::shared_ptr<Authenticator> Authenticator::setShared(std::shared_ptr<Authenticator> authenticator)
 {
-    std::lock_guard lock(authenticatorMutex);
-    auto previous = currentAuthenticator();
-    currentAuthenticator() = authenticator ? std::move(authenticator) : std::make_shared<PolkitAuthenticator>();
-    return previous;
+    return SharedAuthenticator::replace(std::move(authenticator));
 }
 
 LAContext::LAContext()
 {
-    std::lock_guard lock(authenticatorMutex);
-    m_authenticator = currentAuthenticator();
+    m_authenticator = SharedAuthenticator::get();
 }
 
 bool LAContext::canEvaluatePolicy(LAPolicy policy, std::optional<LAError> *error) const

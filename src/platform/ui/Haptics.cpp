@@ -1,30 +1,22 @@
 #include "Haptics.h"
 
+#include "platform/SharedService.h"
+
 #include <algorithm>
 #include <mutex>
 
 namespace platform {
-namespace {
-std::mutex hapticsMutex;
-std::shared_ptr<Haptics> &currentHaptics()
-{
-    static std::shared_ptr<Haptics> haptics = std::make_shared<HapticsRecorder>();
-    return haptics;
-}
-} // namespace
+
+using SharedHaptics = SharedService<Haptics, HapticsRecorder>;
 
 Haptics &Haptics::shared()
 {
-    std::lock_guard lock(hapticsMutex);
-    return *currentHaptics();
+    return *SharedHaptics::get();
 }
 
 std::shared_ptr<Haptics> Haptics::setShared(std::shared_ptr<Haptics> haptics)
 {
-    std::lock_guard lock(hapticsMutex);
-    auto previous = currentHaptics();
-    currentHaptics() = haptics ? std::move(haptics) : std::make_shared<HapticsRecorder>();
-    return previous;
+    return SharedHaptics::replace(std::move(haptics));
 }
 
 int HapticsRecorder::count(Feedback feedback) const

@@ -1,14 +1,13 @@
 #include "Localization.h"
 
-#include <QCoreApplication>
+#include "platform/Bundle.h"
+#include "platform/LocalizedString.h"
 
 namespace platform {
 
 QString localizedString(const QString &key, const QString &table)
 {
-    const QByteArray context = table.toUtf8();
-    const QByteArray source = key.toUtf8();
-    return QCoreApplication::translate(context.constData(), source.constData());
+    return localizedString(Bundle::main(), key, {}, table);
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "Pasteboard.h"
 
+#include "platform/SharedService.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -7,14 +9,10 @@
 #include <mutex>
 
 namespace platform {
-namespace {
-std::mutex pasteboardMutex;
-std::shared_ptr<Pasteboard> &currentPasteboard()
-{
-    static std::shared_ptr<Pasteboard> pasteboard = std::make_shared<SystemPasteboard>();
-    return pasteboard;
-}
 
+using SharedPasteboard = SharedService<Pasteboard, SystemPasteboard>;
+
+namespace {
 const QMimeData *clipboardData()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -35,16 +33,12 @@ QList<QUrl> clipboardURLs()
 
 Pasteboard &Pasteboard::general()
 {
-    std::lock_guard lock(pasteboardMutex);
-    return *currentPasteboard();
+    return *SharedPasteboard::get();
 }
 
 std::shared_ptr<Pasteboard> Pasteboard::setGeneral(std::shared_ptr<Pasteboard> pasteboard)
 {
-    std::lock_guard lock(pasteboardMutex);
-    auto previous = currentPasteboard();
-    currentPasteboard() = pasteboard ? std::move(pasteboard) : std::make_shared<SystemPasteboard>();
-    return previous;
+    return SharedPasteboard::replace(std::move(pasteboard));
 }
 
 bool SystemPasteboard::hasStrings() const

@@ -1,5 +1,7 @@
 #include "PhotoLibrary.h"
 
+#include "platform/SharedService.h"
+
 #include "platform/MainQueue.h"
 #include "platform/WallClock.h"
 
@@ -11,27 +13,17 @@
 #include <mutex>
 
 namespace platform {
-namespace {
-std::mutex libraryMutex;
-std::shared_ptr<PhotoLibrary> &currentLibrary()
-{
-    static std::shared_ptr<PhotoLibrary> library = std::make_shared<FolderPhotoLibrary>();
-    return library;
-}
-} // namespace
+
+using SharedPhotoLibrary = SharedService<PhotoLibrary, FolderPhotoLibrary>;
 
 PhotoLibrary &PhotoLibrary::shared()
 {
-    std::lock_guard lock(libraryMutex);
-    return *currentLibrary();
+    return *SharedPhotoLibrary::get();
 }
 
 std::shared_ptr<PhotoLibrary> PhotoLibrary::setShared(std::shared_ptr<PhotoLibrary> library)
 {
-    std::lock_guard lock(libraryMutex);
-    auto previous = currentLibrary();
-    currentLibrary() = library ? std::move(library) : std::make_shared<FolderPhotoLibrary>();
-    return previous;
+    return SharedPhotoLibrary::replace(std::move(library));
 }
 
 QString PhotoLibrary::defaultFolder()

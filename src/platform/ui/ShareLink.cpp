@@ -1,5 +1,7 @@
 #include "ShareLink.h"
 
+#include "platform/SharedService.h"
+
 #include "Pasteboard.h"
 #include "platform/URL.h"
 #include "platform/URLOpener.h"
@@ -12,14 +14,10 @@
 #include <mutex>
 
 namespace platform {
-namespace {
-std::mutex serviceMutex;
-std::shared_ptr<ShareService> &currentService()
-{
-    static std::shared_ptr<ShareService> service = std::make_shared<ShareSheetService>();
-    return service;
-}
 
+using SharedShareService = SharedService<ShareService, ShareSheetService>;
+
+namespace {
 std::optional<URL> openableURL(const QString &text)
 {
     auto url = URL::fromString(text);
@@ -31,16 +29,12 @@ std::optional<URL> openableURL(const QString &text)
 
 ShareService &ShareService::shared()
 {
-    std::lock_guard lock(serviceMutex);
-    return *currentService();
+    return *SharedShareService::get();
 }
 
 std::shared_ptr<ShareService> ShareService::setShared(std::shared_ptr<ShareService> service)
 {
-    std::lock_guard lock(serviceMutex);
-    auto previous = currentService();
-    currentService() = service ? std::move(service) : std::make_shared<ShareSheetService>();
-    return previous;
+    return SharedShareService::replace(std::move(service));
 }
 
 ShareLink::ShareLink(QString item, QObject *parent)
