@@ -5,14 +5,16 @@
 
 namespace platform {
 
-// The one process-wide instance of a platform service, which tests swap for a recorder. Setting none puts the
-// program's own service (Default) back.
+// The one process-wide instance of a service, which tests swap for a recorder. The program's own service (Default)
+// is made on first use, since making it may reach out to the desktop; setting none puts it back the same way.
 template <typename Service, typename Default>
 class SharedService {
 public:
     static std::shared_ptr<Service> get()
     {
         std::lock_guard lock(mutex());
+        if (!slot())
+            slot() = std::make_shared<Default>();
         return slot();
     }
 
@@ -21,7 +23,7 @@ public:
     {
         std::lock_guard lock(mutex());
         auto previous = slot();
-        slot() = service ? std::move(service) : std::make_shared<Default>();
+        slot() = std::move(service);
         return previous;
     }
 
@@ -33,7 +35,7 @@ private:
     }
     static std::shared_ptr<Service> &slot()
     {
-        static std::shared_ptr<Service> current = std::make_shared<Default>();
+        static std::shared_ptr<Service> current;
         return current;
     }
 };
