@@ -50,7 +50,8 @@ const std::vector<Pattern> &patterns()
 
 bool isTrailingPunctuation(QChar c)
 {
-    static const QString marks = QStringLiteral(".,;:!?'\"\u2019\u201D\u00BB\u203A\u300D\u300F\u3002\uFF0C\uFF01\uFF1F");
+    static const QString marks =
+        QStringLiteral(".,;:!?'\"\u2026\u2019\u201D\u00BB\u203A\u300D\u300F\u3001\u3002\uFF0C\uFF01\uFF1A\uFF1B\uFF1F");
     return marks.contains(c);
 }
 

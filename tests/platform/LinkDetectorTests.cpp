@@ -55,6 +55,8 @@ TEST(LinkDetector, LeavesOutEnclosingMarksAndSentencePunctuation)
         {"'www.example.com/it's'?!", "www.example.com/it's"},
         {"访问 https://example.cn/页面。", "https://example.cn/页面"},
         {"<https://example.com/angle>", "https://example.com/angle"},
+        {"More at https://example.com/more…", "https://example.com/more"},
+        {"見て https://example.jp/a、 そして", "https://example.jp/a"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
