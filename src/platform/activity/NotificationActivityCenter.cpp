@@ -173,6 +173,10 @@ std::vector<ActivityRecord> NotificationActivityCenter::activities(const QString
         if (entry.record.attributesType == attributesType)
             result.push_back(entry.record);
     }
+    for (const PendingRequest &pending : *m_pending) {
+        if (!pending.ended && pending.record.attributesType == attributesType)
+            result.push_back(pending.record);
+    }
     return result;
 }
 
@@ -183,6 +187,14 @@ void NotificationActivityCenter::end(const QString &activityID, const std::optio
         if (completion)
             MainQueue::async(completion);
     };
+    // Not shown yet: it goes once the service answers, and no one waits for that.
+    for (PendingRequest &pending : *m_pending) {
+        if (pending.record.id == activityID && !pending.ended) {
+            pending.ended = true;
+            finish();
+            return;
+        }
+    }
     auto entries = liveEntries();
     const auto found = std::find_if(entries.begin(), entries.end(),
                                     [&](const ActivityListFile::Entry &entry) { return entry.record.id == activityID; });
@@ -236,18 +248,36 @@ void NotificationActivityCenter::request(const QString &attributesType, const QJ
     notify << appName << uint(0) << QString() << presentation.summary << presentation.body << QStringList()
            << hints << int(0); // 0: never expires
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(notify, callTimeoutMs));
+    m_pending->push_back({record});
     auto list = m_list;
+    auto pending = m_pending;
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [answer, list, record](QDBusPendingCallWatcher *self) {
+                     [answer, list, pending, record, connectionName = m_connectionName](QDBusPendingCallWatcher *self) {
                          self->deleteLater();
+                         bool endedMeanwhile = false;
+                         const auto mine = std::find_if(pending->begin(), pending->end(), [&](const PendingRequest &p) {
+                             return p.record.id == record.id;
+                         });
+                         if (mine != pending->end()) {
+                             endedMeanwhile = mine->ended;
+                             pending->erase(mine);
+                         }
                          const QDBusMessage reply = self->reply();
                          if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
                              answer(ActivityError{unavailable(self->error().message())});
                              return;
                          }
-                         auto entries = list->read();
-                         entries.push_back({record, reply.arguments().constFirst().toUInt(), reply.service()});
-                         list->write(entries);
+                         const uint notificationID = reply.arguments().constFirst().toUInt();
+                         if (endedMeanwhile) {
+                             QDBusMessage close = QDBusMessage::createMethodCall(
+                                 service, objectPath, interfaceName, QStringLiteral("CloseNotification"));
+                             close << notificationID;
+                             QDBusConnection(connectionName).asyncCall(close, callTimeoutMs);
+                         } else {
+                             auto entries = list->read();
+                             entries.push_back({record, notificationID, reply.service()});
+                             list->write(entries);
+                         }
                          answer(record);
                      });
 }

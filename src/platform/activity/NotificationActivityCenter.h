@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -43,6 +44,14 @@ private:
     QString m_connectionName;
     std::shared_ptr<ActivityListFile> m_list;
     QPointer<QObject> m_listener;
+
+    // Requested, the service's answer still to come. They count as activities already, as a request does on the
+    // platform, so that a second start of the same code finds and ends the first.
+    struct PendingRequest {
+        ActivityRecord record;
+        bool ended = false;
+    };
+    std::shared_ptr<std::vector<PendingRequest>> m_pending = std::make_shared<std::vector<PendingRequest>>();
 };
 
 } // namespace platform

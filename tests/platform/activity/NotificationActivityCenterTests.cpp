@@ -208,6 +208,29 @@ TEST_F(NotificationActivityCenterTest, ANotificationTheUserClosesEndsItsActivity
     EXPECT_TRUE(waitFor([&] { return center.activities("TestAttributes").empty(); }));
 }
 
+TEST_F(NotificationActivityCenterTest, ARequestIsListedAtOnceAndCanBeEndedBeforeTheServiceAnswers)
+{
+    startServer();
+    const QString list = sandbox.appGroup() + "/LiveActivities.json";
+    platform::NotificationActivityCenter center(client, list);
+    std::optional<platform::ActivityCenter::RequestResult> answer;
+    center.request("TestAttributes", {}, {QJsonObject{{"title", "Quick"}}, std::nullopt, 0}, std::nullopt,
+                   [&](platform::ActivityCenter::RequestResult result) { answer = std::move(result); });
+
+    // A second start of the same code looks for it before the notification service has answered.
+    const auto listed = center.activities("TestAttributes");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].content.state.value("title"), "Quick");
+    end(center, listed[0].id);
+    EXPECT_TRUE(center.activities("TestAttributes").empty());
+
+    ASSERT_TRUE(waitFor([&] { return answer.has_value() && server.closed.size() == 1; }));
+    EXPECT_TRUE(std::holds_alternative<platform::ActivityRecord>(*answer));
+    EXPECT_TRUE(server.open.empty());
+    EXPECT_TRUE(center.activities("TestAttributes").empty());
+    EXPECT_TRUE(platform::NotificationActivityCenter(client, list).activities("TestAttributes").empty());
+}
+
 TEST_F(NotificationActivityCenterTest, WithoutANotificationServiceTheRequestFails)
 {
     platform::NotificationActivityCenter center(client, std::nullopt);
