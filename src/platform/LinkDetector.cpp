@@ -141,7 +141,10 @@ std::vector<LinkDetector::Match> LinkDetector::matches(const QString &text) cons
             QString urlText;
             switch (pattern.kind) {
             case Kind::Scheme: {
+                // Trimming may have eaten the colon of a bare "mailto:".
                 const qsizetype colon = written.indexOf(QLatin1Char(':'));
+                if (colon < 0)
+                    continue;
                 const qsizetype rest = written.mid(colon + 1).startsWith(QLatin1String("//")) ? colon + 3 : colon + 1;
                 if (rest >= written.size())
                     continue;

@@ -74,6 +74,7 @@ TEST(LinkDetector, IgnoresWhatOnlyLooksLikeAHost)
         "e.g. this, i.e. that",
         "name@localhost",
         "https://",
+        "write to mailto:!",
         "WIFI:S:example.com;T:WPA;P:pw;;",
         "scheme-less custom:thing",
     };
