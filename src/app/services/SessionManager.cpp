@@ -6,32 +6,20 @@
 #include "platform/Console.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreError.h"
-
-#include <mutex>
+#include "platform/SharedService.h"
 
 namespace app {
-namespace {
-std::mutex sharedMutex;
-std::shared_ptr<SessionManager> &sharedInstance()
-{
-    static std::shared_ptr<SessionManager> instance;
-    return instance;
-}
-} // namespace
+
+using SharedSessionManager = platform::SharedService<SessionManager, SessionManager>;
 
 SessionManager &SessionManager::shared()
 {
-    std::lock_guard lock(sharedMutex);
-    auto &instance = sharedInstance();
-    if (!instance)
-        instance = std::make_shared<SessionManager>();
-    return *instance;
+    return *SharedSessionManager::get();
 }
 
 void SessionManager::resetShared(std::shared_ptr<SessionManager> replacement)
 {
-    std::lock_guard lock(sharedMutex);
-    sharedInstance() = std::move(replacement);
+    SharedSessionManager::replace(std::move(replacement));
 }
 
 SessionManager::SessionManager()

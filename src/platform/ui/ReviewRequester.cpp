@@ -1,20 +1,16 @@
 #include "ReviewRequester.h"
 
+#include "platform/SharedService.h"
+
 #include <QLoggingCategory>
 
-#include <mutex>
 
 namespace platform {
 namespace {
 Q_LOGGING_CATEGORY(reviewLog, "vellumo.review")
-
-std::mutex requesterMutex;
-std::shared_ptr<ReviewRequester> &currentRequester()
-{
-    static std::shared_ptr<ReviewRequester> requester = std::make_shared<ReviewRequester>();
-    return requester;
-}
 } // namespace
+
+using SharedRequester = SharedService<ReviewRequester, ReviewRequester>;
 
 void ReviewRequester::requestReview()
 {
@@ -24,16 +20,12 @@ void ReviewRequester::requestReview()
 
 ReviewRequester &ReviewRequester::shared()
 {
-    std::lock_guard lock(requesterMutex);
-    return *currentRequester();
+    return *SharedRequester::get();
 }
 
 std::shared_ptr<ReviewRequester> ReviewRequester::setShared(std::shared_ptr<ReviewRequester> requester)
 {
-    std::lock_guard lock(requesterMutex);
-    auto previous = currentRequester();
-    currentRequester() = requester ? std::move(requester) : std::make_shared<ReviewRequester>();
-    return previous;
+    return SharedRequester::replace(std::move(requester));
 }
 
 } // namespace platform
