@@ -19,7 +19,6 @@ std::shared_ptr<Analytics::Client> &currentClient()
     static std::shared_ptr<Analytics::Client> client;
     return client;
 }
-bool initialized = false;
 } // namespace
 
 void Analytics::initialize(const QString &appID)
@@ -28,7 +27,6 @@ void Analytics::initialize(const QString &appID)
     {
         std::lock_guard lock(clientMutex);
         client = currentClient();
-        initialized = true;
     }
     if (client)
         client->initialize(appID);
@@ -45,18 +43,11 @@ void Analytics::signal(const QString &name, const Parameters &parameters, std::o
         client->send({name, parameters, floatValue});
 }
 
-bool Analytics::isInitialized()
-{
-    std::lock_guard lock(clientMutex);
-    return initialized;
-}
-
 std::shared_ptr<Analytics::Client> Analytics::setClient(std::shared_ptr<Client> client)
 {
     std::lock_guard lock(clientMutex);
     auto previous = currentClient();
     currentClient() = std::move(client);
-    initialized = false;
     return previous;
 }
 

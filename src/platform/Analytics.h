@@ -32,7 +32,6 @@ public:
     static void initialize(const QString &appID);
     static void signal(const QString &name, const Parameters &parameters = {},
                        std::optional<double> floatValue = std::nullopt);
-    static bool isInitialized();
 
     static std::shared_ptr<Client> setClient(std::shared_ptr<Client> client);
 };

@@ -108,8 +108,6 @@ QString percentDecode(const QString &text)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8()));
 }
 
-} // namespace
-
 QString percentEncodeForURL(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -131,6 +129,8 @@ QString percentEncodeForURL(const QString &text)
     }
     return QString::fromLatin1(out);
 }
+
+} // namespace
 
 std::optional<URL> URL::fromString(const QString &text)
 {

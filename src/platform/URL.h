@@ -58,8 +58,6 @@ private:
     std::optional<std::vector<URLQueryItem>> m_queryItems;
 };
 
-QString percentEncodeForURL(const QString &text);
-
 } // namespace platform
 
 Q_DECLARE_METATYPE(platform::URL)

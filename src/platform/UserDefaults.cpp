@@ -171,11 +171,6 @@ qint64 UserDefaults::integer(const QString &key) const
     return 0;
 }
 
-double UserDefaults::doubleValue(const QString &key) const
-{
-    return propertyListAs<double>(object(key)).value_or(0.0);
-}
-
 QString UserDefaults::string(const QString &key) const
 {
     return propertyListAs<QString>(object(key)).value_or(QString());

@@ -26,7 +26,6 @@ public:
 
     bool boolValue(const QString &key) const;
     qint64 integer(const QString &key) const;
-    double doubleValue(const QString &key) const;
     QString string(const QString &key) const;
 
     QString filePath() const { return m_path; }
