@@ -115,10 +115,10 @@ quint64 PolkitAuthenticator::processStartTime()
     return fields.size() > startTimeField ? fields[startTimeField].toULongLong() : 0;
 }
 
+// Asked afresh every time: polkit or our action can go away while the program runs, and a stale yes would let
+// authenticate() fail without a word.
 std::optional<LAError> PolkitAuthenticator::availability(LAPolicy)
 {
-    if (m_actionKnown)
-        return std::nullopt;
     QDBusConnection connection = bus();
     if (!connection.isConnected())
         return unavailableError(QStringLiteral("No system bus answers, so there is no one to ask for authentication."));
@@ -133,7 +133,6 @@ std::optional<LAError> PolkitAuthenticator::availability(LAPolicy)
     }
     if (!readResult(reply))
         return unavailableError(QStringLiteral("The polkit authority gave an answer that could not be read."));
-    m_actionKnown = true;
     return std::nullopt;
 }
 

@@ -31,7 +31,6 @@ private:
     QDBusConnection bus() const;
 
     std::optional<QDBusConnection> m_bus;
-    bool m_actionKnown = false;
     std::optional<LABiometryType> m_biometry;
 };
 

@@ -373,13 +373,12 @@ void QRDetailView::exportPNG(const platform::URL &folder)
     const QString name = object->title() ? fileNameFromTitle(*object->title()) : platform::makeUUIDString();
     const QString path = QDir(folder.toLocalFile()).filePath(name + QStringLiteral(".png"));
     const QImage image = object->qrImage();
-    if (!image.isNull()) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-            platform::print(QStringLiteral("Failed to export"));
-            object->setIsPresentedSaveErrorResult(true);
-            return;
-        }
+    // No image is nothing saved: it reports as a failed write rather than "Saved".
+    QSaveFile file(path);
+    if (image.isNull() || !file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+        platform::print(QStringLiteral("Failed to export"));
+        object->setIsPresentedSaveErrorResult(true);
+        return;
     }
     object->setIsPresentedSavedResult(true);
 }

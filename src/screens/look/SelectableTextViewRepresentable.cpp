@@ -1,7 +1,6 @@
 #include "SelectableTextViewRepresentable.h"
 
-#include <QFontMetricsF>
-#include <QTextLayout>
+#include <QTextDocument>
 #include <QTextOption>
 
 #include <cmath>
@@ -36,25 +35,18 @@ std::optional<QSizeF> SelectableTextViewRepresentable::sizeThatFits(std::optiona
     if (!proposedWidth)
         return std::nullopt;
     const double width = std::max(0.0, *proposedWidth);
-    // Each paragraph is laid out on its own, lines advancing by the font's line spacing (its leading included).
-    const QFontMetricsF metrics(m_font);
-    QTextOption option;
+    // Laid out as the text item lays it out (a document without margins, design metrics), so the height is the one
+    // the drawn text really takes; counting lines times line spacing comes out short.
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setUseDesignMetrics(true);
+    document.setDefaultFont(m_font);
+    QTextOption option = document.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    double height = 0;
-    const QStringList paragraphs = QString(m_text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
-    for (const QString &paragraph : paragraphs) {
-        QTextLayout layout(paragraph, m_font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int lines = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            ++lines;
-        }
-        layout.endLayout();
-        height += std::max(1, lines) * metrics.lineSpacing();
-    }
-    return QSizeF(width, std::ceil(height));
+    document.setDefaultTextOption(option);
+    document.setPlainText(m_text);
+    document.setTextWidth(width);
+    return QSizeF(width, std::ceil(document.size().height()));
 }
 
 double SelectableTextViewRepresentable::heightForWidth(double width) const

@@ -236,8 +236,10 @@ TEST(PolkitAuthenticator, AsksTheAuthorityAboutOurActionForThisProcess)
     ASSERT_TRUE(answer && answer->second);
     EXPECT_EQ(answer->second->code, LAError::AuthenticationFailed);
 
-    std::lock_guard lock(script.mutex);
-    ASSERT_GE(script.questions.size(), 4u);
+    {
+        std::lock_guard lock(script.mutex);
+        ASSERT_GE(script.questions.size(), 4u);
+    }
     const auto &probe = script.questions[script.questions.size() - 4];
     EXPECT_EQ(probe.flags, 0u); // the availability probe shows no prompt
     const auto &asked = script.questions.back();
@@ -247,6 +249,10 @@ TEST(PolkitAuthenticator, AsksTheAuthorityAboutOurActionForThisProcess)
     EXPECT_EQ(asked.pid, uint(::getpid()));
     EXPECT_EQ(asked.startTime, PolkitAuthenticator::processStartTime());
     EXPECT_GT(asked.startTime, 0u);
+
+    // An earlier yes is no promise: the action removed later is seen by the next question.
+    script.actionInstalled = false;
+    EXPECT_TRUE(authenticator.availability(LAPolicy::DeviceOwnerAuthentication));
 }
 
 } // namespace

@@ -267,4 +267,18 @@ TEST_F(QRDetailViewTest, PNGExportStaysInsideThePickedFolder)
     EXPECT_FALSE(view->showsExportDocumentPicker());
 }
 
+TEST_F(QRDetailViewTest, PNGExportWithoutAnImageReportsTheFailure)
+{
+    const QString folder = sandbox.path() + QStringLiteral("/export");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto view = makeView(QStringLiteral("hello"), QStringLiteral("card"), true);
+    view->viewObject()->setURL(QStringLiteral("hello"), QImage());
+
+    view->exportPNG(platform::URL::fromLocalFile(folder));
+
+    EXPECT_FALSE(view->viewObject()->isPresentedSavedResult());
+    EXPECT_TRUE(view->viewObject()->isPresentedSaveErrorResult());
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
 } // namespace

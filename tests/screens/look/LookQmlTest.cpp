@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using qml_testing::QmlHarness;
 
 namespace {
@@ -131,6 +133,39 @@ TEST_F(LookQml, SelectableTextIsReadOnlyAndSizedByItsObject)
     EXPECT_FALSE(edit->property("selectedText").toString().isEmpty());
     harness.key(Qt::Key_A);
     EXPECT_EQ(edit->property("text").toString(), text.text());
+}
+
+// The height the object computes is the height the drawn text takes, for long texts, paragraphs and long words.
+TEST_F(LookQml, SelectableTextHeightIsTheLaidOutTextHeight)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(17);
+    QString longText;
+    for (int i = 0; i < 120; ++i)
+        longText += QStringLiteral("https://orvanek.example/menu/%1 today's lunch, ").arg(i);
+    const QString texts[] = {
+        longText,
+        QStringLiteral("first\n\nthird paragraph after an empty one\r\nfourth"),
+        QString(400, QLatin1Char('w')),
+        QString(),
+    };
+    screens::SelectableTextViewRepresentable text(QString(), font);
+    QmlHarness harness;
+    auto *view = qobject_cast<QQuickItem *>(
+        harness.load(QStringLiteral("SelectableTextViewRepresentable.qml"), {{"object", object(&text)}}));
+    ASSERT_NE(view, nullptr) << harness.errors().join('\n').toStdString();
+    auto *edit = harness.find<QQuickItem>(QStringLiteral("selectableText"));
+    ASSERT_NE(edit, nullptr);
+    for (const int width : {120, 333, 640}) {
+        harness.resize(QSize(width, 844));
+        ASSERT_EQ(view->width(), width);
+        for (const QString &t : texts) {
+            text.setText(t);
+            const double laidOut = std::ceil(edit->property("contentHeight").toDouble());
+            EXPECT_EQ(text.heightForWidth(width), laidOut) << width << " " << t.left(20).toStdString();
+            EXPECT_EQ(view->implicitHeight(), laidOut);
+        }
+    }
 }
 
 TEST_F(LookQml, DocumentPickerRepresentableCallsBackAndFinishes)

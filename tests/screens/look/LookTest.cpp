@@ -210,13 +210,14 @@ TEST(Look, SelectableTextIsAsHighAsItsWrappedText)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(17);
-    const double line = QFontMetricsF(font).lineSpacing();
+    const double line = QFontMetricsF(font).height();
     screens::SelectableTextViewRepresentable view(QStringLiteral("short"), font);
     EXPECT_FALSE(view.sizeThatFits(std::nullopt));
     const auto one = view.sizeThatFits(300);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->width(), 300);
-    EXPECT_EQ(one->height(), std::ceil(line));
+    EXPECT_GE(one->height(), line);
+    EXPECT_LT(one->height(), 2 * line);
 
     // One word far wider than the line is broken inside and measured to its full height.
     view.setText(QString(200, QLatin1Char('w')));
@@ -224,7 +225,8 @@ TEST(Look, SelectableTextIsAsHighAsItsWrappedText)
     EXPECT_GE(longWord, 10 * line);
     EXPECT_EQ(longWord, std::ceil(longWord));
     view.setText(QStringLiteral("first line\nsecond line"));
-    EXPECT_EQ(view.heightForWidth(300), std::ceil(2 * line));
+    EXPECT_GE(view.heightForWidth(300), 2 * line);
+    EXPECT_LT(view.heightForWidth(300), 3 * line);
     EXPECT_EQ(view.heightForWidth(0), 0);
 
     auto coordinator = view.makeCoordinator();
