@@ -1,0 +1,173 @@
+#include "HistoryCellView.h"
+
+#include "RowIconImage.h"
+
+#include "platform/MainQueue.h"
+#include "platform/ui/Haptics.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QPointingDevice>
+#include <QScreen>
+
+namespace screens {
+
+HistoryCellView::HistoryCellView(std::optional<QString> title, QString url, Action showAction, Action deleteAction,
+                                 platform::Environment *environment, QObject *parent)
+    : QObject(parent)
+    , m_title(std::move(title))
+    , m_url(std::move(url))
+    , m_iconImage(rowIconImage(m_url).value_or(QImage()))
+    , m_showAction(std::move(showAction))
+    , m_deleteAction(std::move(deleteAction))
+    , m_environment(environment)
+    , m_background(new AddRoundedBackground(environment, cornerRadius, false, this))
+{
+    if (const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                                    ? QGuiApplication::primaryScreen()
+                                    : nullptr)
+        m_screenWidth = screen->size().width();
+    connect(this, &HistoryCellView::isTappedChanged, this, [this] { m_background->setIsPressed(m_isTapped); });
+}
+
+void HistoryCellView::setTitle(const std::optional<QString> &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    emit titleChanged();
+}
+
+void HistoryCellView::setUrl(const QString &url)
+{
+    if (m_url == url)
+        return;
+    m_url = url;
+    m_iconImage = rowIconImage(m_url).value_or(QImage());
+    emit urlChanged();
+}
+
+void HistoryCellView::setScreenWidth(double width)
+{
+    if (m_screenWidth == width)
+        return;
+    m_screenWidth = width;
+    emit screenWidthChanged();
+}
+
+void HistoryCellView::tap()
+{
+    if (m_isPreparedToDelete)
+        return;
+    setIsTapped(true);
+    if (m_showAction)
+        m_showAction();
+    // Not cancelled when the row goes away; the guard keeps it from touching a row that is gone.
+    QPointer<HistoryCellView> self(this);
+    platform::MainQueue::asyncAfter(tapHighlightDuration, [self] {
+        if (self)
+            self->setIsTapped(false);
+    });
+}
+
+void HistoryCellView::setIsGestureActive(bool active)
+{
+    if (m_isGestureActive == active)
+        return;
+    m_isGestureActive = active;
+    emit isGestureActiveChanged();
+    // Ended without the drag-ended step: the toolkit cancelled the drag. The row goes fully back to rest, so it
+    // never keeps ignoring taps or starts its next drag from a stale place.
+    if (!active && !m_gestureIdle)
+        returnToRest();
+}
+
+void HistoryCellView::dragChanged(double translationX)
+{
+    if (!m_deleteAction || !m_isGestureActive)
+        return;
+    if (m_gestureIdle) {
+        setGestureIdle(false);
+        m_startDragLocation = m_currentLocation;
+    }
+    const double x = std::min(0.0, m_startDragLocation + translationX);
+    if (!m_isPreparedToDelete && x < deleteLimit) {
+        setIsPreparedToDelete(true);
+        platform::Haptics::shared().play(platform::Haptics::Feedback::LightImpact);
+    }
+    setCurrentLocation(x, false);
+}
+
+void HistoryCellView::dragEnded()
+{
+    if (!m_deleteAction || !m_isGestureActive)
+        return;
+    setGestureIdle(true);
+    if (m_currentLocation < deleteLimit) {
+        setCurrentLocation(-m_screenWidth, true);
+        m_deleteAction();
+    } else {
+        setIsPreparedToDelete(false);
+        setCurrentLocation(0, true);
+    }
+}
+
+void HistoryCellView::dragGrabChanged(int transition)
+{
+    switch (QPointingDevice::GrabTransition(transition)) {
+    case QPointingDevice::GrabExclusive:
+        setIsGestureActive(true);
+        break;
+    case QPointingDevice::UngrabExclusive:
+        dragEnded();
+        setIsGestureActive(false);
+        break;
+    case QPointingDevice::CancelGrabExclusive:
+        setIsGestureActive(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void HistoryCellView::returnToRest()
+{
+    setGestureIdle(true);
+    setIsPreparedToDelete(false);
+    setCurrentLocation(0, true);
+}
+
+void HistoryCellView::setCurrentLocation(double location, bool animated)
+{
+    if (m_currentLocation == location && m_animatesLocation == animated)
+        return;
+    m_currentLocation = location;
+    m_animatesLocation = animated;
+    emit currentLocationChanged();
+}
+
+void HistoryCellView::setGestureIdle(bool idle)
+{
+    if (m_gestureIdle == idle)
+        return;
+    m_gestureIdle = idle;
+    emit gestureIdleChanged();
+}
+
+void HistoryCellView::setIsPreparedToDelete(bool prepared)
+{
+    if (m_isPreparedToDelete == prepared)
+        return;
+    m_isPreparedToDelete = prepared;
+    emit isPreparedToDeleteChanged();
+}
+
+void HistoryCellView::setIsTapped(bool tapped)
+{
+    if (m_isTapped == tapped)
+        return;
+    m_isTapped = tapped;
+    emit isTappedChanged();
+}
+
+} // namespace screens

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "screens/look/AddRoundedBackground.h"
+
+#include "platform/ui/Environment.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace screens {
+
+// One row of a list of codes: link-kind icon, the text (under a title when there is one), a tap that highlights
+// the row for a moment, and a swipe to the left that deletes it. Without a delete action the row cannot be dragged.
+// Its QML file forwards the tap, the drag's translation and the drag's grab changes here.
+class HistoryCellView : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool hasTitle READ hasTitle NOTIFY titleChanged)
+    Q_PROPERTY(QString title READ titleText NOTIFY titleChanged)
+    Q_PROPERTY(QString url READ url NOTIFY urlChanged)
+    Q_PROPERTY(bool hasIcon READ hasIcon NOTIFY urlChanged)
+    Q_PROPERTY(QImage iconImage READ iconImage NOTIFY urlChanged)
+    Q_PROPERTY(bool dragEnabled READ dragEnabled CONSTANT)
+    Q_PROPERTY(double currentLocation READ currentLocation NOTIFY currentLocationChanged)
+    // Whether the last change of currentLocation eases into place (0.3 s, ease-out) rather than following the drag.
+    Q_PROPERTY(bool animatesLocation READ animatesLocation NOTIFY currentLocationChanged)
+    Q_PROPERTY(bool showsDeleteMark READ showsDeleteMark NOTIFY currentLocationChanged)
+    Q_PROPERTY(bool gestureIdle READ gestureIdle NOTIFY gestureIdleChanged)
+    Q_PROPERTY(bool isGestureActive READ isGestureActive NOTIFY isGestureActiveChanged)
+    Q_PROPERTY(bool isPreparedToDelete READ isPreparedToDelete NOTIFY isPreparedToDeleteChanged)
+    Q_PROPERTY(bool isTapped READ isTapped NOTIFY isTappedChanged)
+    // How far a removed row slides out: the width of the screen the list lives in (its window here).
+    Q_PROPERTY(double screenWidth READ screenWidth WRITE setScreenWidth NOTIFY screenWidthChanged)
+    Q_PROPERTY(screens::AddRoundedBackground *background READ background CONSTANT)
+    Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
+
+public:
+    using Action = std::function<void()>;
+
+    static constexpr double deleteLimit = -200;
+    static constexpr double showDeleteIconLimit = -100;
+    static constexpr double bottomStayPosition = -50;
+    static constexpr double minimumDragDistance = 20;
+    static constexpr double tapHighlightDuration = 0.3;
+    static constexpr double settleDuration = 0.3;
+    static constexpr double cornerRadius = 12;
+
+    HistoryCellView(std::optional<QString> title, QString url, Action showAction, Action deleteAction,
+                    platform::Environment *environment, QObject *parent = nullptr);
+
+    // What the owner passes anew when its record changes.
+    void setTitle(const std::optional<QString> &title);
+    void setUrl(const QString &url);
+
+    std::optional<QString> title() const { return m_title; }
+    bool hasTitle() const { return m_title.has_value(); }
+    QString titleText() const { return m_title.value_or(QString()); }
+    QString url() const { return m_url; }
+    bool hasIcon() const { return !m_iconImage.isNull(); }
+    QImage iconImage() const { return m_iconImage; }
+    bool dragEnabled() const { return bool(m_deleteAction); }
+    double currentLocation() const { return m_currentLocation; }
+    bool animatesLocation() const { return m_animatesLocation; }
+    bool showsDeleteMark() const { return m_currentLocation < showDeleteIconLimit; }
+    double startDragLocation() const { return m_startDragLocation; }
+    bool gestureIdle() const { return m_gestureIdle; }
+    bool isGestureActive() const { return m_isGestureActive; }
+    bool isPreparedToDelete() const { return m_isPreparedToDelete; }
+    bool isTapped() const { return m_isTapped; }
+    double screenWidth() const { return m_screenWidth; }
+    void setScreenWidth(double width);
+    AddRoundedBackground *background() const { return m_background; }
+    platform::Environment *environment() const { return m_environment; }
+
+    // A single tap on the row.
+    Q_INVOKABLE void tap();
+    // The drag gesture is recognised (past the minimum distance) or no longer; a drag that ends without the
+    // drag-ended step was cancelled by the toolkit and returns the row to rest.
+    Q_INVOKABLE void setIsGestureActive(bool active);
+    // The recognised drag moved; the horizontal translation since it began.
+    Q_INVOKABLE void dragChanged(double translationX);
+    // The recognised drag was released.
+    Q_INVOKABLE void dragEnded();
+    // A grab change of the QML drag handler (a QPointingDevice::GrabTransition): exclusive grab = recognised,
+    // exclusive ungrab = released, exclusive cancel = cancelled by the toolkit.
+    Q_INVOKABLE void dragGrabChanged(int transition);
+
+signals:
+    void titleChanged();
+    void urlChanged();
+    void currentLocationChanged();
+    void gestureIdleChanged();
+    void isGestureActiveChanged();
+    void isPreparedToDeleteChanged();
+    void isTappedChanged();
+    void screenWidthChanged();
+
+private:
+    void setCurrentLocation(double location, bool animated);
+    void setGestureIdle(bool idle);
+    void setIsPreparedToDelete(bool prepared);
+    void setIsTapped(bool tapped);
+    void returnToRest();
+
+    std::optional<QString> m_title;
+    QString m_url;
+    QImage m_iconImage;
+    Action m_showAction;
+    Action m_deleteAction;
+    QPointer<platform::Environment> m_environment;
+    AddRoundedBackground *m_background;
+    double m_currentLocation = 0;
+    bool m_animatesLocation = false;
+    double m_startDragLocation = 0;
+    bool m_gestureIdle = true;
+    bool m_isGestureActive = false;
+    bool m_isPreparedToDelete = false;
+    bool m_isTapped = false;
+    double m_screenWidth = 0;
+};
+
+} // namespace screens

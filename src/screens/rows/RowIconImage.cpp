@@ -1,0 +1,19 @@
+#include "RowIconImage.h"
+
+#include "platform/URL.h"
+#include "records/text/LinkKind.h"
+
+namespace screens {
+
+std::optional<QImage> rowIconImage(const QString &text)
+{
+    const std::optional<platform::URL> url = platform::URL::fromString(text);
+    if (!url)
+        return std::nullopt;
+    const std::optional<LinkKind> kind = linkKind(*url);
+    if (!kind)
+        return std::nullopt;
+    return iconImage(*kind);
+}
+
+} // namespace screens
