@@ -8,6 +8,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QMetaProperty>
 #include <QPointer>
@@ -82,10 +83,24 @@ ModelContext::ModelContext(Store store, Schema schema, bool postsSaves, QObject 
     , m_schema(std::move(schema))
     , m_postsSaves(postsSaves)
 {
+    // Nothing the user did may be lost at exit, even when the last change came after the last turn of the queue.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_autosaveEnabled)
+                autosave();
+        });
 }
 
 ModelContext::~ModelContext()
 {
+    // The last chance to write what is pending; nobody is left to hear of it.
+    if (m_autosaveEnabled && hasChanges()) {
+        try {
+            store(false);
+        } catch (const StoreError &error) {
+            print(error.description());
+        }
+    }
     // The records go with the context (they are its children); they must not call back while it is going.
     for (QObject *child : children())
         if (auto *model = qobject_cast<PersistentModel *>(child))
@@ -268,14 +283,31 @@ void ModelContext::modelDidChange(PersistentModel *model)
 void ModelContext::changed()
 {
     emit objectsDidChange();
-    if (m_autosaveEnabled && !m_autosaveScheduled) {
-        m_autosaveScheduled = true;
-        QPointer<ModelContext> self(this);
-        MainQueue::async([self] {
-            if (self)
-                self->autosave();
-        });
-    }
+    if (m_autosaveEnabled && !m_autosaveScheduled)
+        scheduleAutosave();
+}
+
+void ModelContext::scheduleAutosave()
+{
+    // Work the queue drops without running it (no event loop yet, a queue replaced) must not leave the context
+    // believing a save is on its way: the next change schedules again.
+    struct Turn {
+        QPointer<ModelContext> context;
+        bool ran = false;
+        ~Turn()
+        {
+            if (!ran && context)
+                context->m_autosaveScheduled = false;
+        }
+    };
+    m_autosaveScheduled = true;
+    auto turn = std::make_shared<Turn>();
+    turn->context = this;
+    MainQueue::async([turn] {
+        turn->ran = true;
+        if (turn->context)
+            turn->context->autosave();
+    });
 }
 
 void ModelContext::autosave()
@@ -291,6 +323,11 @@ void ModelContext::autosave()
 }
 
 void ModelContext::save()
+{
+    store(true);
+}
+
+void ModelContext::store(bool announce)
 {
     if (!hasChanges())
         return;
@@ -382,6 +419,8 @@ void ModelContext::save()
     m_inserted.clear();
     m_updated.clear();
     m_deleted.clear();
+    if (!announce)
+        return;
 
     for (PersistentModel *model : stored)
         emit model->persistentModelIDChanged();

@@ -60,7 +60,8 @@ public:
     void save();
     bool hasChanges() const;
 
-    // The main context saves itself on the next main-queue turn after a change.
+    // A context that saves by itself does so on the next main-queue turn after a change, and writes whatever is
+    // still pending when the application is about to quit and when the context goes.
     bool autosaveEnabled() const { return m_autosaveEnabled; }
     void setAutosaveEnabled(bool enabled) { m_autosaveEnabled = enabled; }
 
@@ -85,7 +86,10 @@ private:
     void adopt(PersistentModel *model);
     void modelDidChange(PersistentModel *model);
     void changed();
+    void scheduleAutosave();
     void autosave();
+    // Writes the pending changes; with announce the records, the context and the process hear of it.
+    void store(bool announce);
     void refresh(PersistentModel *model, const std::vector<QVariant> &stored, QList<PersistentModel *> &refreshed);
 
     Store m_store;
