@@ -4,6 +4,7 @@
 #include "platform/Console.h"
 #include "platform/Identifiers.h"
 #include "platform/WallClock.h"
+#include "platform/image/ImageFile.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreError.h"
 #include "records/DataModel.h"
@@ -28,7 +29,7 @@ QString ScanQRFromImageIntent::IntentError::localizedStringResource() const
 
 QString ScanQRFromImageIntent::perform()
 {
-    const QImage picture = QImage::fromData(image->data);
+    const QImage picture = platform::decodeImage(image->data).image;
     if (picture.isNull())
         throw IntentError(IntentError::inputNotImage);
     const std::optional<QString> code = WendricCommon::QRToolkit::readFrom(picture);

@@ -1,20 +1,18 @@
 #include "IntentFile.h"
 
-#include <QFile>
+#include "platform/image/ImageFile.h"
+
 #include <QFileInfo>
 
 namespace platform {
 
 std::optional<IntentFile> IntentFile::fromPath(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot read the file %1: %2")
-                         .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString());
+    // Intents take images only, so files are held to the image reader's bound.
+    std::optional<QByteArray> bytes = readRegularFile(path, maximumImageFileBytes, error);
+    if (!bytes)
         return std::nullopt;
-    }
-    return IntentFile{file.readAll(), QFileInfo(path).fileName(), QFileInfo(path).absoluteFilePath()};
+    return IntentFile{std::move(*bytes), QFileInfo(path).fileName(), QFileInfo(path).absoluteFilePath()};
 }
 
 } // namespace platform

@@ -57,6 +57,12 @@ TEST_F(IntentsProgramTest, AnswersFromTheSharedStore)
     const ProgramRun failed = run({"run", "Scan QR Code from Image", "--image", writeFile("note.txt", "plain words")});
     EXPECT_EQ(failed.code, 1);
     EXPECT_EQ(failed.err, "The input file is not image.\n");
+
+    // An endless device is refused from what it is, not read until memory runs out.
+    const ProgramRun endless = run({"run", "Scan QR Code from Image", "--image", "/dev/zero"});
+    EXPECT_NE(endless.code, 0);
+    EXPECT_TRUE(endless.err.contains("cannot read the file /dev/zero: it is not a regular file"))
+        << endless.err.toStdString();
 }
 
 } // namespace
