@@ -19,13 +19,7 @@ Popup {
     property var buttons: [{ text: "OK", role: "cancel" }]
 
     readonly property QtObject theme: environment.theme
-    readonly property int cancelIndex: {
-        for (let i = 0; i < buttons.length; ++i) {
-            if (buttons[i].role === "cancel")
-                return i
-        }
-        return -1
-    }
+    readonly property int cancelIndex: AlertRules.cancel(buttons)
     property bool chosen: false
 
     signal triggered(int index)
@@ -73,10 +67,10 @@ Popup {
             field.forceActiveFocus()
     }
     onAboutToHide: {
-        // Escape counts as the cancel button.
-        if (!chosen && cancelIndex >= 0) {
+        const index = AlertRules.dismissal(buttons, chosen)
+        if (index >= 0) {
             chosen = true
-            triggered(cancelIndex)
+            triggered(index)
         }
         if (isPresented)
             dismissed()
@@ -129,12 +123,9 @@ Popup {
                 }
                 onTextEdited: alert.textEdited(text)
                 onAccepted: {
-                    for (let i = 0; i < alert.buttons.length; ++i) {
-                        if (alert.buttons[i].role !== "cancel") {
-                            alert.choose(i)
-                            return
-                        }
-                    }
+                    const index = AlertRules.accept(alert.buttons)
+                    if (index >= 0)
+                        alert.choose(index)
                 }
             }
         }

@@ -32,27 +32,17 @@ Popup {
     signal dismissed()
 
     function heightFor(detent) {
-        return detent === "medium" ? Math.round(windowHeight / 2) : largestHeight
+        return SheetRules.height(detent, windowHeight, largestHeight)
     }
 
-    // Where a drag lets go: far or fast enough down closes the sheet, otherwise it settles on the nearest detent.
+    // Letting go closes the sheet or settles it on a detent, as SheetRules decides.
     function endDrag(offset, velocity) {
-        const reached = restingHeight - offset
-        const smallest = heightFor(detents[0])
-        if (offset > 0 && (reached < smallest * 0.6 || velocity > 1200)) {
+        const detent = SheetRules.release(offset, velocity, detents, selectedDetent, windowHeight, largestHeight)
+        if (detent === "") {
             sheet.close()
             return
         }
-        let best = selectedDetent
-        let distance = Number.MAX_VALUE
-        for (const detent of detents) {
-            const d = Math.abs(heightFor(detent) - reached)
-            if (d < distance) {
-                distance = d
-                best = detent
-            }
-        }
-        selectedDetent = best
+        selectedDetent = detent
         dragOffset = 0
     }
 
@@ -139,14 +129,8 @@ Popup {
             id: dragArea
             target: null
             xAxis.enabled: false
-            onTranslationChanged: {
-                let offset = translation.y
-                if (offset < 0) {
-                    const canGrow = sheet.detents.indexOf("large") > sheet.detents.indexOf(sheet.selectedDetent)
-                    offset = canGrow ? Math.max(offset, sheet.restingHeight - sheet.largestHeight) : offset / 8
-                }
-                sheet.dragOffset = offset
-            }
+            onTranslationChanged: sheet.dragOffset = SheetRules.offset(translation.y, sheet.detents, sheet.selectedDetent,
+                                                                       sheet.restingHeight, sheet.largestHeight)
             onActiveChanged: if (!active) sheet.endDrag(sheet.dragOffset, centroid.velocity.y)
         }
     }

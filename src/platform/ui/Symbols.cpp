@@ -12,7 +12,7 @@ namespace {
 constexpr Symbols::Entry table[] = {
     {"applewatch", "watch", 0xe334},
     {"arrow.down.doc", "file_download", 0xe2c4},
-    {"arrow.down.doc.fill", "file_download", 0xe2c4},
+    {"arrow.down.doc.fill", "sim_card_download", 0xf068},
     {"arrow.up.right", "north_east", 0xf1e1},
     {"bell", "notifications_none", 0xe7f5},
     {"bell.fill", "notifications", 0xe7f4},
@@ -21,7 +21,7 @@ constexpr Symbols::Entry table[] = {
     {"chevron.right", "chevron_right", 0xe5cc},
     {"clock.arrow.circlepath", "history", 0xe889},
     {"doc.on.clipboard", "content_paste", 0xe14f},
-    {"doc.on.clipboard.fill", "content_paste", 0xe14f},
+    {"doc.on.clipboard.fill", "assignment", 0xe85d},
     {"doc.on.doc", "content_copy", 0xe14d},
     {"document.on.document", "file_copy", 0xe173},
     {"envelope", "mail_outline", 0xe0e1},
@@ -32,7 +32,7 @@ constexpr Symbols::Entry table[] = {
     {"hand.raised.fill", "front_hand", 0xe769},
     {"hand.raised.palm.facing.fill", "back_hand", 0xe764},
     {"heart.fill", "favorite", 0xe87d},
-    {"icloud", "cloud", 0xe2bd},
+    {"icloud", "cloud_queue", 0xe2c2},
     {"icon.open", "open_in_new", 0xe89e},
     {"lock.fill", "lock", 0xe897},
     {"lock.open.fill", "lock_open", 0xe898},
@@ -42,7 +42,7 @@ constexpr Symbols::Entry table[] = {
     {"puzzlepiece.extension", "extension", 0xe87b},
     {"qrcode", "qr_code", 0xef6b},
     {"qrcode.viewfinder", "qr_code_scanner", 0xf206},
-    {"questionmark.diamond.fill", "help", 0xe887},
+    {"questionmark.diamond.fill", "square", 0xeb36},
     {"safari", "explore", 0xe87a},
     {"square.and.arrow.down", "save_alt", 0xe171},
     {"square.and.arrow.up", "ios_share", 0xe6b8},
@@ -57,6 +57,15 @@ constexpr Symbols::Entry table[] = {
     {"folder", "folder_open", 0xe2c8},
     {"doc", "description", 0xe873},
     {"link", "link", 0xe157},
+};
+
+// Symbols the font has no glyph for, drawn from two: the base glyph turned and scaled, and a second glyph over it,
+// either filling the base or cut out of it (drawn in the colour of the surroundings).
+constexpr Symbols::Composition compositions[] = {
+    // A square stood on its corner, with a question mark cut out of it.
+    {"questionmark.diamond.fill", 45, 0.78, 0xeb8b, 0.62, 0, true},
+    // The open lock's outlined body filled by a square.
+    {"lock.open.fill", 0, 1, 0xe047, 1.02, 0.2, false},
 };
 
 const QHash<QString, const Symbols::Entry *> &index()
@@ -100,6 +109,32 @@ QString Symbols::materialNameFor(const QString &symbolName)
 {
     const auto *entry = index().value(symbolName);
     return entry ? QString::fromLatin1(entry->materialName) : QString();
+}
+
+const Symbols::Composition *Symbols::compositionFor(const QString &symbolName)
+{
+    for (const auto &composition : compositions) {
+        if (symbolName == QLatin1String(composition.symbolName))
+            return &composition;
+    }
+    return nullptr;
+}
+
+QVariantMap Symbols::composition(const QString &symbolName) const
+{
+    const Composition *found = compositionFor(symbolName);
+    if (!found)
+        return {{QStringLiteral("rotation"), 0.0}, {QStringLiteral("scale"), 1.0}, {QStringLiteral("overlay"), QString()},
+                {QStringLiteral("overlayScale"), 1.0}, {QStringLiteral("overlayOffset"), 0.0}, {QStringLiteral("cutout"), false}};
+    return {{QStringLiteral("rotation"), found->rotation}, {QStringLiteral("scale"), found->scale},
+            {QStringLiteral("overlay"), QString(QChar(found->overlayCodePoint))},
+            {QStringLiteral("overlayScale"), found->overlayScale}, {QStringLiteral("overlayOffset"), found->overlayOffset},
+            {QStringLiteral("cutout"), found->overlayCutout}};
+}
+
+QColor Symbols::cutoutColor(const QColor &symbolColor) const
+{
+    return symbolColor.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 QString Symbols::fontPath()

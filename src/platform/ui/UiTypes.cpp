@@ -1,9 +1,11 @@
 #include "UiTypes.h"
 
+#include "AlertRules.h"
 #include "DocumentPicker.h"
 #include "Environment.h"
 #include "PresentationOptions.h"
 #include "ShareLink.h"
+#include "SheetRules.h"
 #include "Symbols.h"
 #include "Theme.h"
 
@@ -26,6 +28,12 @@ void registerUiTypes()
         qmlRegisterAnonymousType<DocumentPickerViewController>(uri, 1);
         qmlRegisterSingletonType<Symbols>(uri, 1, 0, "Symbols", [](QQmlEngine *, QJSEngine *) -> QObject * {
             return new Symbols;
+        });
+        qmlRegisterSingletonType<AlertRules>(uri, 1, 0, "AlertRules", [](QQmlEngine *, QJSEngine *) -> QObject * {
+            return new AlertRules;
+        });
+        qmlRegisterSingletonType<SheetRules>(uri, 1, 0, "SheetRules", [](QQmlEngine *, QJSEngine *) -> QObject * {
+            return new SheetRules;
         });
     });
 }

@@ -295,6 +295,22 @@ void QRDetailView::confirmTitle()
         m_callbacks.toggleFavorite(true, title);
 }
 
+namespace {
+constexpr int titlePromptOK = 1;
+}
+
+QVariantList QRDetailView::titlePromptButtons() const
+{
+    return {QVariantMap{{QStringLiteral("text"), localized(QStringLiteral("Cancel"))}, {QStringLiteral("role"), QStringLiteral("cancel")}},
+            QVariantMap{{QStringLiteral("text"), localized(QStringLiteral("OK"))}, {QStringLiteral("role"), QStringLiteral("default")}}};
+}
+
+void QRDetailView::titlePromptButtonChosen(int index)
+{
+    if (index == titlePromptOK)
+        confirmTitle();
+}
+
 void QRDetailView::copyContentAction()
 {
     QRDetailViewObject *object = m_viewObject;

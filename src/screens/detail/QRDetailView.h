@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -57,6 +58,8 @@ class QRDetailView : public QObject {
     // The width the screen offers its content, as its window measures it.
     Q_PROPERTY(double availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY availableWidthChanged)
     Q_PROPERTY(bool isTwoColumnHeader READ isTwoColumnHeader NOTIFY isTwoColumnHeaderChanged)
+    // The title prompt's buttons, Cancel then OK, as the alert draws them.
+    Q_PROPERTY(QVariantList titlePromptButtons READ titlePromptButtons CONSTANT)
 
 public:
     using ToggleFavorite = std::function<void(bool isFavorite, const std::optional<QString> &title)>;
@@ -134,6 +137,9 @@ public:
     // A tap on the title or on "Tap to Add Title".
     Q_INVOKABLE void presentTitlePrompt();
     Q_INVOKABLE void confirmTitle();
+    QVariantList titlePromptButtons() const;
+    // A button of the title prompt was chosen (Escape chooses Cancel): only OK confirms.
+    Q_INVOKABLE void titlePromptButtonChosen(int index);
     Q_INVOKABLE void extractLinkAction();
     Q_INVOKABLE void copyContentAction();
     Q_INVOKABLE void openLinkAction();

@@ -299,10 +299,9 @@ Item {
         title: root.view.localized("Title (Optional)")
         hasTextField: true
         text: root.object.titleAlertInputText
-        buttons: [{ text: root.view.localized("Cancel"), role: "cancel" },
-                  { text: root.view.localized("OK"), role: "default" }]
+        buttons: root.view.titlePromptButtons
         onTextEdited: text => root.object.titleAlertInputText = text
-        onTriggered: index => { if (index === 1) root.view.confirmTitle() }
+        onTriggered: index => root.view.titlePromptButtonChosen(index)
         onDismissed: root.object.isPresentedTitleAlert = false
     }
 

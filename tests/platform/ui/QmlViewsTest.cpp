@@ -220,3 +220,52 @@ TEST(UiQml, DocumentPickerHandsTheChosenFolderToTheController)
 }
 
 } // namespace
+
+namespace {
+
+// The share of a symbol's square that it inks, drawn black on white at 64 pixels.
+double inkedShare(QmlHarness &harness, QObject *image, const QString &name)
+{
+    image->setProperty("name", name);
+    harness.settle();
+    const QImage shot = harness.view().grabWindow();
+    int inked = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x)
+            inked += qGray(shot.pixel(x, y)) < 128;
+    }
+    return inked / double(64 * 64);
+}
+
+// A ".fill" symbol is drawn filled: it inks clearly more than its outlined sibling and a good share of its square;
+// the open lock as much as the closed one; and the question mark's diamond stands on its corner.
+TEST(UiQml, SymbolsShowWhatTheirNamesSay)
+{
+    QmlHarness harness(QSize(64, 64));
+    QObject *image = harness.load(QStringLiteral("SystemImage.qml"), {{"name", "star"}, {"size", 64}, {"color", "black"}});
+    ASSERT_NE(image, nullptr) << harness.errors().join('\n').toStdString();
+    for (const char *outline : {"star", "bell", "doc.on.clipboard"}) {
+        const QString name = QString::fromLatin1(outline);
+        EXPECT_GT(inkedShare(harness, image, name + QStringLiteral(".fill")), 1.3 * inkedShare(harness, image, name))
+            << outline;
+    }
+    for (const QString &name : platform::Symbols::symbolNames()) {
+        if (name.endsWith(QLatin1String(".fill")))
+            EXPECT_GT(inkedShare(harness, image, name), 0.22) << name.toStdString();
+    }
+    EXPECT_GT(inkedShare(harness, image, QStringLiteral("lock.open.fill")),
+              0.9 * inkedShare(harness, image, QStringLiteral("lock.fill")));
+
+    inkedShare(harness, image, QStringLiteral("questionmark.diamond.fill"));
+    const QImage diamond = harness.view().grabWindow();
+    EXPECT_LT(qGray(diamond.pixel(8, 32)), 128);  // the left corner
+    EXPECT_GT(qGray(diamond.pixel(12, 20)), 128); // outside its edge, where a circle would ink
+    int cutOut = 0; // the question mark, cut out of the middle
+    for (int y = 20; y < 44; ++y) {
+        for (int x = 20; x < 44; ++x)
+            cutOut += qGray(diamond.pixel(x, y)) > 128;
+    }
+    EXPECT_GT(cutOut, 40);
+}
+
+} // namespace

@@ -70,6 +70,34 @@ TEST_F(QRDetailViewQml, RowsReachTheViewAndFollowItsState)
     EXPECT_EQ(calls->toggles.size(), 2u);
 }
 
+TEST_F(QRDetailViewQml, TitlePromptCancelAndEscapeChangeNothing)
+{
+    auto view = makeView(QStringLiteral("https://orvanek.example/lunch"), QStringLiteral("Lunch"), true);
+    QmlHarness harness(QSize(390, 1400));
+    ASSERT_NE(harness.load(QStringLiteral("QRDetailView.qml"), {{"view", QVariant::fromValue<QObject *>(view.get())}}),
+              nullptr)
+        << harness.errors().join('\n').toStdString();
+
+    for (const bool byKey : {false, true}) {
+        harness.click(item(harness, "titleText"));
+        ASSERT_TRUE(view->viewObject()->isPresentedTitleAlert());
+        item(harness, "alertTextField")->setProperty("text", QStringLiteral("Dinner"));
+        QMetaObject::invokeMethod(item(harness, "alertTextField"), "textEdited");
+        if (byKey)
+            harness.key(Qt::Key_Escape);
+        else
+            harness.click(item(harness, "alertButton0"));
+        EXPECT_FALSE(view->viewObject()->isPresentedTitleAlert());
+        EXPECT_TRUE(calls->toggles.empty()) << byKey;
+        EXPECT_EQ(view->viewObject()->title(), std::optional<QString>(QStringLiteral("Lunch")));
+    }
+    // Only the OK button confirms.
+    view->titlePromptButtonChosen(0);
+    EXPECT_TRUE(calls->toggles.empty());
+    view->titlePromptButtonChosen(1);
+    EXPECT_EQ(calls->toggles.size(), 1u);
+}
+
 TEST_F(QRDetailViewQml, ExtensionBuildAndPadHeader)
 {
     environment.setUserInterfaceIdiom(platform::Environment::UserInterfaceIdiom::Pad);

@@ -1,0 +1,43 @@
+#include "AlertRules.h"
+
+#include <QVariantMap>
+
+namespace platform {
+namespace {
+
+QString roleOf(const QVariant &button)
+{
+    return button.toMap().value(QStringLiteral("role")).toString();
+}
+
+} // namespace
+
+AlertRules::AlertRules(QObject *parent)
+    : QObject(parent)
+{
+}
+
+int AlertRules::cancelIndex(const QVariantList &buttons)
+{
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (roleOf(buttons[i]) == QLatin1String("cancel"))
+            return i;
+    }
+    return -1;
+}
+
+int AlertRules::acceptIndex(const QVariantList &buttons)
+{
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (roleOf(buttons[i]) != QLatin1String("cancel"))
+            return i;
+    }
+    return -1;
+}
+
+int AlertRules::dismissalIndex(const QVariantList &buttons, bool buttonChosen)
+{
+    return buttonChosen ? -1 : cancelIndex(buttons);
+}
+
+} // namespace platform

@@ -1,0 +1,83 @@
+#include "platform/ui/AlertRules.h"
+#include "platform/ui/SheetRules.h"
+
+#include <gtest/gtest.h>
+
+using platform::AlertRules;
+using platform::SheetRules;
+
+namespace {
+
+QVariantMap button(const char *text, const char *role = "default")
+{
+    return {{QStringLiteral("text"), QString::fromLatin1(text)}, {QStringLiteral("role"), QString::fromLatin1(role)}};
+}
+
+TEST(AlertRules, KeysAndDismissalsStandForTheRightButton)
+{
+    const QVariantList cancelFirst{button("Cancel", "cancel"), button("OK")};
+    const QVariantList cancelLast{button("Delete", "destructive"), button("Cancel", "cancel")};
+    const QVariantList noCancel{button("OK")};
+    const QVariantList none;
+
+    EXPECT_EQ(AlertRules::cancelIndex(cancelFirst), 0);
+    EXPECT_EQ(AlertRules::cancelIndex(cancelLast), 1);
+    EXPECT_EQ(AlertRules::cancelIndex(noCancel), -1);
+
+    // Return in the text field takes the first button that is not Cancel, wherever Cancel stands.
+    EXPECT_EQ(AlertRules::acceptIndex(cancelFirst), 1);
+    EXPECT_EQ(AlertRules::acceptIndex(cancelLast), 0);
+    EXPECT_EQ(AlertRules::acceptIndex(QVariantList{button("Cancel", "cancel")}), -1);
+    EXPECT_EQ(AlertRules::acceptIndex(none), -1);
+
+    // Escape is Cancel, and nothing when a button was already chosen or there is no Cancel.
+    EXPECT_EQ(AlertRules::dismissalIndex(cancelFirst, false), 0);
+    EXPECT_EQ(AlertRules::dismissalIndex(cancelLast, false), 1);
+    EXPECT_EQ(AlertRules::dismissalIndex(cancelLast, true), -1);
+    EXPECT_EQ(AlertRules::dismissalIndex(noCancel, false), -1);
+}
+
+TEST(SheetRules, AReleaseClosesOrSettlesOnTheNearestDetent)
+{
+    const double window = 800;
+    const double largest = 788;
+    const QStringList both{QStringLiteral("medium"), QStringLiteral("large")};
+    const QStringList large{QStringLiteral("large")};
+    struct Case {
+        double offset;
+        double velocity;
+        QStringList detents;
+        QString selected;
+        QString expected; // empty: closes
+    };
+    const Case cases[] = {
+        {0, 0, large, "large", "large"},
+        {300, 0, large, "large", "large"},    // 488 left of 788: above 60 %
+        {320, 0, large, "large", ""},         // 468 left: below 60 % of 788
+        {10, 1300, large, "large", ""},       // a flick down closes however short
+        {-50, 2000, large, "large", "large"}, // a flick upwards never closes
+        {300, 0, both, "large", "medium"},    // 488 left: nearer half the window than the whole
+        {150, 0, both, "large", "large"},
+        {170, 0, both, "medium", ""},         // 230 left of 400: below 60 %
+        {150, 0, both, "medium", "medium"},   // 250 left: above it
+        {100, 0, both, "medium", "medium"},
+        {-300, 0, both, "medium", "large"},   // pulled up to 700: nearer the large one
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SheetRules::detentAfterDrag(c.offset, c.velocity, c.detents, c.selected, window, largest), c.expected)
+            << c.offset << " " << c.velocity << " " << c.selected.toStdString();
+}
+
+TEST(SheetRules, APullUpwardsGrowsOnlyWhereALargerDetentWaits)
+{
+    const QStringList both{QStringLiteral("medium"), QStringLiteral("large")};
+    const QStringList large{QStringLiteral("large")};
+    EXPECT_EQ(SheetRules::dragOffset(120, both, QStringLiteral("medium"), 400, 788), 120);
+    EXPECT_EQ(SheetRules::dragOffset(-100, both, QStringLiteral("medium"), 400, 788), -100);
+    EXPECT_EQ(SheetRules::dragOffset(-600, both, QStringLiteral("medium"), 400, 788), -388); // stops at large
+    EXPECT_EQ(SheetRules::dragOffset(-80, large, QStringLiteral("large"), 788, 788), -10); // resists
+    EXPECT_EQ(SheetRules::heightFor(QStringLiteral("medium"), 801, 789), 401);
+    EXPECT_EQ(SheetRules::heightFor(QStringLiteral("large"), 801, 789), 789);
+}
+
+} // namespace
