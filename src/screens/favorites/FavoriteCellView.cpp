@@ -1,0 +1,107 @@
+#include "FavoriteCellView.h"
+
+#include "screens/rows/RowIconImage.h"
+
+#include <QLineF>
+
+namespace screens {
+
+FavoriteCellView::FavoriteCellView(std::optional<QString> title, QString url, TapAction tapAction,
+                                   DragAction dragAction, platform::Environment *environment, QObject *parent)
+    : QObject(parent)
+    , m_title(std::move(title))
+    , m_url(std::move(url))
+    , m_iconImage(rowIconImage(m_url).value_or(QImage()))
+    , m_tapAction(std::move(tapAction))
+    , m_dragAction(std::move(dragAction))
+    , m_environment(environment)
+    , m_background(new AddRoundedBackground(environment, cornerRadius, false, this))
+{
+}
+
+FavoriteCellView::~FavoriteCellView()
+{
+    cancelLongPress();
+}
+
+void FavoriteCellView::setTitle(const std::optional<QString> &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    emit titleChanged();
+}
+
+void FavoriteCellView::setUrl(const QString &url)
+{
+    if (m_url == url)
+        return;
+    m_url = url;
+    m_iconImage = rowIconImage(m_url).value_or(QImage());
+    emit urlChanged();
+}
+
+void FavoriteCellView::handleRowTap()
+{
+    setIsTapped(true);
+    if (m_tapAction)
+        m_tapAction();
+    QPointer<FavoriteCellView> self(this);
+    platform::MainQueue::asyncAfter(tapHighlightDuration, [self] {
+        if (self)
+            self->setIsTapped(false);
+    });
+}
+
+void FavoriteCellView::pressBegan(double x, double y)
+{
+    cancelLongPress();
+    m_pressStart = QPointF(x, y);
+    QPointer<FavoriteCellView> self(this);
+    m_longPress = platform::Timer::scheduledTimer(minimumPressDuration, [self](platform::Timer &) {
+        if (!self)
+            return;
+        self->m_longPress.reset();
+        if (self->m_dragAction)
+            self->m_dragAction(self->m_thisCellPosition, self->m_thisCellHeight);
+    });
+}
+
+void FavoriteCellView::pressMoved(double x, double y)
+{
+    if (m_longPress && QLineF(m_pressStart, QPointF(x, y)).length() > maximumPressMovement)
+        cancelLongPress();
+}
+
+void FavoriteCellView::pressEnded()
+{
+    cancelLongPress();
+}
+
+void FavoriteCellView::observeFrame(double minY, double height)
+{
+    if (m_thisCellPosition == minY && m_thisCellHeight == height)
+        return;
+    m_thisCellPosition = minY;
+    m_thisCellHeight = height;
+    emit frameChanged();
+}
+
+void FavoriteCellView::setIsTapped(bool tapped)
+{
+    if (m_isTapped == tapped)
+        return;
+    m_isTapped = tapped;
+    m_background->setIsPressed(tapped);
+    emit isTappedChanged();
+}
+
+void FavoriteCellView::cancelLongPress()
+{
+    if (m_longPress) {
+        m_longPress->invalidate();
+        m_longPress.reset();
+    }
+}
+
+} // namespace screens

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "screens/look/AddRoundedBackground.h"
+
+#include "platform/MainQueue.h"
+#include "platform/ui/Environment.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace screens {
+
+// One favourite in the reorderable list: icon, title and text on the rounded background, a tap that lights the row
+// for a moment, and a long press that asks the list to lift the row at its last measured place. Its QML file
+// forwards the tap, the pointer's press, moves and release, and the row's frame in the list's coordinate space.
+class FavoriteCellView : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool hasTitle READ hasTitle NOTIFY titleChanged)
+    Q_PROPERTY(QString title READ titleText NOTIFY titleChanged)
+    Q_PROPERTY(QString url READ url NOTIFY urlChanged)
+    Q_PROPERTY(bool hasIcon READ hasIcon NOTIFY urlChanged)
+    Q_PROPERTY(QImage iconImage READ iconImage NOTIFY urlChanged)
+    Q_PROPERTY(bool isTapped READ isTapped NOTIFY isTappedChanged)
+    Q_PROPERTY(double thisCellHeight READ thisCellHeight NOTIFY frameChanged)
+    Q_PROPERTY(double thisCellPosition READ thisCellPosition NOTIFY frameChanged)
+    Q_PROPERTY(screens::AddRoundedBackground *background READ background CONSTANT)
+    Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
+
+public:
+    using TapAction = std::function<void()>;
+    using DragAction = std::function<void(double top, double height)>;
+
+    static constexpr double minimumPressDuration = 0.5;
+    static constexpr double maximumPressMovement = 10;
+    static constexpr double tapHighlightDuration = 0.3;
+    static constexpr double cornerRadius = 12;
+
+    FavoriteCellView(std::optional<QString> title, QString url, TapAction tapAction, DragAction dragAction,
+                     platform::Environment *environment, QObject *parent = nullptr);
+    ~FavoriteCellView() override;
+
+    // What the owner passes anew when its record changes.
+    void setTitle(const std::optional<QString> &title);
+    void setUrl(const QString &url);
+
+    std::optional<QString> title() const { return m_title; }
+    bool hasTitle() const { return m_title.has_value(); }
+    QString titleText() const { return m_title.value_or(QString()); }
+    QString url() const { return m_url; }
+    bool hasIcon() const { return !m_iconImage.isNull(); }
+    QImage iconImage() const { return m_iconImage; }
+    bool isTapped() const { return m_isTapped; }
+    double thisCellHeight() const { return m_thisCellHeight; }
+    double thisCellPosition() const { return m_thisCellPosition; }
+    AddRoundedBackground *background() const { return m_background; }
+    platform::Environment *environment() const { return m_environment; }
+
+    // A single tap on the row.
+    Q_INVOKABLE void handleRowTap();
+    // The pointer went down on the row, moved, or let go (positions in any fixed frame, e.g. the window's).
+    Q_INVOKABLE void pressBegan(double x, double y);
+    Q_INVOKABLE void pressMoved(double x, double y);
+    Q_INVOKABLE void pressEnded();
+    // The frame observer: the row's top edge in the list's coordinate space and its height.
+    Q_INVOKABLE void observeFrame(double minY, double height);
+
+signals:
+    void titleChanged();
+    void urlChanged();
+    void isTappedChanged();
+    void frameChanged();
+
+private:
+    void setIsTapped(bool tapped);
+    void cancelLongPress();
+
+    std::optional<QString> m_title;
+    QString m_url;
+    QImage m_iconImage;
+    TapAction m_tapAction;
+    DragAction m_dragAction;
+    QPointer<platform::Environment> m_environment;
+    AddRoundedBackground *m_background;
+    double m_thisCellHeight = 0;
+    double m_thisCellPosition = 0;
+    bool m_isTapped = false;
+    QPointF m_pressStart;
+    std::shared_ptr<platform::Timer> m_longPress;
+};
+
+} // namespace screens

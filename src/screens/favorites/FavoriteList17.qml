@@ -1,0 +1,30 @@
+import QtQuick
+
+// The favourites before system version 18: plain rows in the user's order that open a favourite on a tap.
+Column {
+    id: root
+
+    required property QtObject view
+
+    spacing: view.spacing
+
+    Repeater {
+        model: root.view.favorites
+        delegate: Item {
+            id: slot
+            required property QtObject record
+            required property int index
+            objectName: "favoriteSlot" + index
+            width: root.width
+            height: row.height
+
+            HistoryCellView {
+                id: row
+                objectName: "favoriteRow"
+                x: 28
+                width: slot.width - 56
+                view: root.view.cellFor(slot.record)
+            }
+        }
+    }
+}

@@ -1,0 +1,118 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Vellumo.Platform
+
+// The reorderable favourites: the rows in a column that is the list's coordinate space, the floating copy of a
+// lifted row above them, and one drag gesture over the whole column whose changes go to the FavoriteList18.
+Item {
+    id: root
+
+    required property QtObject view
+
+    readonly property int defaultAnimationDuration: view.defaultAnimationDuration * 1000
+    readonly property real rowInset: 28
+
+    implicitHeight: stack.height
+
+    Column {
+        id: stack
+        objectName: "favoriteStack"
+        width: root.width
+        spacing: root.view.spacing
+        // While the copy glides into place the list takes no touches.
+        enabled: !root.view.runningMoveAnimation
+
+        Repeater {
+            model: root.view.favorites
+            delegate: Item {
+                id: slot
+                required property QtObject record
+                required property int index
+                readonly property QtObject cell: root.view.cellFor(record)
+                property real laidOutY: 0
+                property bool armed: false
+
+                objectName: "favoriteSlot" + index
+                width: stack.width
+                height: row.height
+
+                // Rows that change places slide there; their frames are already in the new place.
+                onYChanged: {
+                    if (armed && y !== laidOutY) {
+                        slide.y += laidOutY - y
+                        slideAnimation.restart()
+                    }
+                    laidOutY = y
+                }
+                Component.onCompleted: Qt.callLater(() => { slot.laidOutY = slot.y; slot.armed = true })
+                transform: Translate { id: slide }
+                NumberAnimation {
+                    id: slideAnimation
+                    target: slide
+                    property: "y"
+                    to: 0
+                    duration: root.defaultAnimationDuration
+                    easing.type: Easing.InOutQuad
+                }
+
+                FavoriteCellView {
+                    id: row
+                    objectName: "favoriteRow"
+                    x: root.rowInset
+                    width: slot.width - 2 * root.rowInset
+                    view: slot.cell
+                    coordinateSpace: stack
+                    // The lifted row keeps its place, unseen, under its copy.
+                    opacity: slot.record === root.view.draggingItem ? 0 : 1
+                }
+            }
+        }
+
+        DragHandler {
+            objectName: "listDrag"
+            target: null
+            dragThreshold: root.view.minimumDragDistance
+            onActiveChanged: root.view.isGestureActive = active
+            onTranslationChanged: if (active) root.view.handleDragChange(translation.x, translation.y)
+        }
+    }
+
+    // The copy of the lifted row: follows the pointer, then glides into the row's slot.
+    Item {
+        id: floating
+        objectName: "floatingCopy"
+        width: stack.width
+        height: stack.height
+        visible: root.view.floatingCell !== null
+        enabled: false
+
+        property real dx: root.view.dragDifference.width
+        property real dy: root.view.dragDifference.height
+        Behavior on dx {
+            enabled: root.view.runningMoveAnimation
+            NumberAnimation { duration: root.defaultAnimationDuration; easing.type: Easing.InOutQuad }
+        }
+        Behavior on dy {
+            enabled: root.view.runningMoveAnimation
+            NumberAnimation { duration: root.defaultAnimationDuration; easing.type: Easing.InOutQuad }
+        }
+
+        Loader {
+            objectName: "floatingCell"
+            active: root.view.floatingCell !== null
+            x: root.rowInset + floating.dx
+            y: root.view.cellPositionYOnList + floating.dy
+            width: stack.width - 2 * root.rowInset
+            sourceComponent: FavoriteCellView {
+                view: root.view.floatingCell
+                layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+                layer.effect: DropShadow {
+                    radius: 10
+                    samples: 21
+                    color: Qt.rgba(0, 0, 0, 0.1)
+                    transparentBorder: true
+                }
+            }
+        }
+    }
+}

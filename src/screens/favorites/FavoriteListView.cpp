@@ -1,0 +1,258 @@
+#include "FavoriteListView.h"
+
+#include "records/DataModel.h"
+
+#include "platform/Analytics.h"
+#include "platform/Identifiers.h"
+#include "platform/ui/Localization.h"
+#include "platform/MainQueue.h"
+#include "platform/RouteURL.h"
+#include "platform/URLOpener.h"
+#include "platform/WallClock.h"
+#include "platform/store/SortDescriptor.h"
+
+namespace screens {
+
+using platform::store::ModelContext;
+using platform::store::Query;
+
+FavoriteListView::FavoriteListView(ModelContext *modelContext, Query *favorites, Query *histories,
+                                   platform::Binding<bool> scrollDisabled, Action showSettingsAction,
+                                   platform::Environment *environment, QObject *parent)
+    : QObject(parent)
+    , m_modelContext(modelContext)
+    , m_favorites(favorites)
+    , m_histories(histories)
+    , m_scrollDisabled(std::move(scrollDisabled))
+    , m_showSettingsAction(std::move(showSettingsAction))
+    , m_environment(environment)
+{
+    const auto select = [this](Favorite *favorite) { selectFavorite(favorite); };
+    m_list18 = new FavoriteList18(
+        favorites, m_scrollDisabled, [this](int from, int to) { swapOrderIndex(from, to); }, select, environment,
+        spacing, this);
+    m_list17 = new FavoriteList17(favorites, select, environment, spacing, this);
+    connect(favorites, &Query::countChanged, this, &FavoriteListView::showsEmptyHintChanged);
+    if (environment)
+        connect(environment, &platform::Environment::systemVersionChanged, this,
+                &FavoriteListView::usesReorderableListChanged);
+}
+
+FavoriteListView::~FavoriteListView() = default;
+
+Query *FavoriteListView::makeFavoritesQuery(ModelContext *context, QObject *parent)
+{
+    return Query::make<Favorite>(
+        context, {{QStringLiteral("orderIndex"), platform::store::SortOrder::reverse}}, parent);
+}
+
+Query *FavoriteListView::makeHistoriesQuery(ModelContext *context, QObject *parent)
+{
+    return Query::make<History>(context, {}, parent);
+}
+
+bool FavoriteListView::showsEmptyHint() const
+{
+    return !m_favorites || m_favorites->count() == 0;
+}
+
+bool FavoriteListView::usesReorderableList() const
+{
+    return m_environment ? m_environment->systemVersionAtLeast(18)
+                         : platform::Environment::defaultSystemVersion() >= QVersionNumber(18);
+}
+
+QString FavoriteListView::localized(const QString &key) const
+{
+    return platform::localizedString(key);
+}
+
+void FavoriteListView::showSettings()
+{
+    if (m_showSettingsAction)
+        m_showSettingsAction();
+}
+
+void FavoriteListView::selectFavorite(Favorite *favorite)
+{
+    const bool selectedBefore = m_selectedFavorite != nullptr;
+    setSelectedFavorite(favorite);
+    setDeleted(false);
+    if (!selectedBefore) {
+        setIsPresentedDetailSheet(true);
+        return;
+    }
+    QPointer<FavoriteListView> self(this);
+    platform::MainQueue::asyncAfter(representDelay, [self] {
+        if (self)
+            self->setIsPresentedDetailSheet(true);
+    });
+}
+
+void FavoriteListView::toggleFavoriteInList(Favorite *favorite, bool flag, const std::optional<QString> &title)
+{
+    if (!favorite || !m_modelContext)
+        return;
+    const QString url = favorite->url();
+    const auto deleteHistories = [this, &url] {
+        if (!m_histories)
+            return;
+        for (History *entry : m_histories->resultsAs<History>()) {
+            if (entry->url() == url)
+                m_modelContext->deleteModel(entry);
+        }
+    };
+    if (!flag) {
+        m_modelContext->deleteModel(favorite);
+        deleteHistories();
+        DataModel::shared().addHistory(new History(platform::makeUUIDString(), platform::WallClock::now(), url));
+    } else if (m_deleted) {
+        const double orderIndex = double(platform::WallClock::now().toMSecsSinceEpoch()) / 1000.0;
+        auto *added = new Favorite(platform::makeUUIDString(), orderIndex, title, url);
+        m_modelContext->insert(added);
+        setSelectedFavorite(added);
+        deleteHistories();
+    } else {
+        favorite->setTitle(title);
+    }
+    setDeleted(!flag);
+}
+
+void FavoriteListView::openLinkForFavorite(const platform::URL &url, std::function<void(bool opened)> completion)
+{
+    platform::URLOpener::shared().open(url, std::move(completion));
+}
+
+void FavoriteListView::updateFavoriteURL(Favorite *favorite, const QString &text)
+{
+    if (favorite)
+        favorite->setUrl(text);
+}
+
+void FavoriteListView::swapOrderIndex(int from, int to)
+{
+    if (!m_favorites)
+        return;
+    const QList<Favorite *> favorites = m_favorites->resultsAs<Favorite>();
+    if (from < 0 || to < 0 || from >= favorites.size() || to >= favorites.size())
+        return;
+    Favorite *first = favorites[from];
+    Favorite *second = favorites[to];
+    const double a = first->orderIndex();
+    const double b = second->orderIndex();
+    first->setOrderIndex(b);
+    second->setOrderIndex(a);
+    // Re-sorted now, so that a further move of the same drag before the next turn sees the new order.
+    m_favorites->refresh();
+}
+
+void FavoriteListView::handleFavoriteURL(const platform::URL &url)
+{
+    const auto route = platform::RouteURL::read(url);
+    if (!route || route->host() != QLatin1String("showItemWith") || route->queryItems().empty())
+        return;
+    const QList<Favorite *> favorites = m_favorites ? m_favorites->resultsAs<Favorite>() : QList<Favorite *>();
+    Favorite *chosen = nullptr;
+    const auto idItem = route->firstItem(QStringLiteral("id"));
+    if (idItem && idItem->value) {
+        for (Favorite *favorite : favorites) {
+            if (favorite->uuid() == *idItem->value) {
+                chosen = favorite;
+                break;
+            }
+        }
+    } else {
+        const auto title = route->firstValue(QStringLiteral("title"));
+        if (!title)
+            return;
+        for (Favorite *favorite : favorites) {
+            if (favorite->title() == title) {
+                chosen = favorite;
+                break;
+            }
+        }
+    }
+    if (!chosen)
+        return;
+    setSelectedFavorite(chosen);
+    setDeleted(false);
+    setIsPresentedDetailSheet(true);
+    platform::Analytics::signal(QStringLiteral("URLScheme.showItemWith"), {{QStringLiteral("type"), QStringLiteral("favorite")}});
+}
+
+void FavoriteListView::setIsPresentedDetailSheet(bool presented)
+{
+    if (presented)
+        buildDetailSheet();
+    if (m_isPresentedDetailSheet == presented)
+        return;
+    m_isPresentedDetailSheet = presented;
+    emit isPresentedDetailSheetChanged();
+}
+
+void FavoriteListView::setSelectedFavorite(Favorite *favorite)
+{
+    if (m_selectedFavorite == favorite)
+        return;
+    m_selectedFavorite = favorite;
+    if (m_detailSheet)
+        m_detailSheet->setCallbacks(detailCallbacks(favorite));
+    emit selectedFavoriteChanged();
+}
+
+void FavoriteListView::setDeleted(bool deleted)
+{
+    if (m_deleted == deleted)
+        return;
+    m_deleted = deleted;
+    if (m_detailSheet)
+        m_detailSheet->setIsFavorite(!deleted);
+    emit deletedChanged();
+}
+
+QRDetailView::Callbacks FavoriteListView::detailCallbacks(Favorite *favorite)
+{
+    QPointer<FavoriteListView> self(this);
+    QPointer<Favorite> record(favorite);
+    return {
+        [self, record](bool flag, const std::optional<QString> &title) {
+            if (self)
+                self->toggleFavoriteInList(record, flag, title);
+        },
+        [self](const platform::URL &url, QRDetailView::OpenURLCompletion completion) {
+            if (self)
+                self->openLinkForFavorite(url, std::move(completion));
+            else if (completion)
+                completion(false);
+        },
+        [self, record](const QString &text) {
+            if (self)
+                self->updateFavoriteURL(record, text);
+        },
+    };
+}
+
+void FavoriteListView::buildDetailSheet()
+{
+    Favorite *favorite = m_selectedFavorite;
+    if (!favorite)
+        return;
+    if (m_detailSheet)
+        m_detailSheet->deleteLater();
+    QPointer<FavoriteListView> self(this);
+    platform::Environment *sheetEnvironment = m_environment ? m_environment->makePresentationChild(
+                                                                  [self] {
+                                                                      if (self)
+                                                                          self->setIsPresentedDetailSheet(false);
+                                                                  },
+                                                                  this)
+                                                            : nullptr;
+    m_detailSheet = new QRDetailView(!m_deleted, detailCallbacks(favorite),
+                                     QRDetailView::viewObjectFactory(favorite->uuid(), favorite->title(), favorite->url()),
+                                     sheetEnvironment, QRDetailView::Build::Application, nullptr, this);
+    if (sheetEnvironment)
+        sheetEnvironment->setParent(m_detailSheet);
+    emit favoriteDetailSheetChanged();
+}
+
+} // namespace screens

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "FavoriteList17.h"
+#include "FavoriteList18.h"
+
+#include "records/Records.h"
+#include "screens/detail/QRDetailView.h"
+
+#include "platform/URL.h"
+#include "platform/store/ModelContext.h"
+#include "platform/store/Query.h"
+#include "platform/ui/Binding.h"
+#include "platform/ui/Environment.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace screens {
+
+// The favourites section of the main screen: the header with the settings button, a hint while there are no
+// favourites, and the favourites in the user's order (reorderable from system version 18 on). A tap opens the
+// favourite in the detail sheet, through whose callbacks it is removed, made a favourite again, retitled or given
+// a new text; the application's showItemWith URL opens a favourite too.
+class FavoriteListView : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(platform::store::Query *favorites READ favorites CONSTANT)
+    Q_PROPERTY(bool showsEmptyHint READ showsEmptyHint NOTIFY showsEmptyHintChanged)
+    // From system version 18 on the list is FavoriteList18, before it FavoriteList17.
+    Q_PROPERTY(bool usesReorderableList READ usesReorderableList NOTIFY usesReorderableListChanged)
+    Q_PROPERTY(screens::FavoriteList18 *list18 READ list18 CONSTANT)
+    Q_PROPERTY(screens::FavoriteList17 *list17 READ list17 CONSTANT)
+    Q_PROPERTY(bool isPresentedDetailSheet READ isPresentedDetailSheet WRITE setIsPresentedDetailSheet
+                   NOTIFY isPresentedDetailSheetChanged)
+    Q_PROPERTY(QObject *selectedFavorite READ selectedFavoriteObject NOTIFY selectedFavoriteChanged)
+    Q_PROPERTY(bool deleted READ deleted NOTIFY deletedChanged)
+    // The content of the detail sheet; none until a favourite has been selected.
+    Q_PROPERTY(screens::QRDetailView *favoriteDetailSheet READ favoriteDetailSheet NOTIFY favoriteDetailSheetChanged)
+    Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
+
+public:
+    using Action = std::function<void()>;
+
+    static constexpr double spacing = 18;
+    // A later selection waits this long before the sheet opens.
+    static constexpr double representDelay = 0.1;
+
+    // What the main screen gives: the model context of its tree, the two queries (makeFavoritesQuery,
+    // makeHistoriesQuery), its scroll lock and the action that opens the settings sheet.
+    FavoriteListView(platform::store::ModelContext *modelContext, platform::store::Query *favorites,
+                     platform::store::Query *histories, platform::Binding<bool> scrollDisabled,
+                     Action showSettingsAction, platform::Environment *environment, QObject *parent = nullptr);
+    ~FavoriteListView() override;
+
+    // Every favourite, larger orderIndex first.
+    static platform::store::Query *makeFavoritesQuery(platform::store::ModelContext *context, QObject *parent);
+    // Every history entry in the store's own order.
+    static platform::store::Query *makeHistoriesQuery(platform::store::ModelContext *context, QObject *parent);
+
+    platform::store::Query *favorites() const { return m_favorites; }
+    platform::store::Query *histories() const { return m_histories; }
+    bool showsEmptyHint() const;
+    bool usesReorderableList() const;
+    FavoriteList18 *list18() const { return m_list18; }
+    FavoriteList17 *list17() const { return m_list17; }
+    bool isPresentedDetailSheet() const { return m_isPresentedDetailSheet; }
+    // True builds the sheet's content anew for the selected favourite; false is the user's dismissal.
+    void setIsPresentedDetailSheet(bool presented);
+    Favorite *selectedFavorite() const { return m_selectedFavorite; }
+    QObject *selectedFavoriteObject() const { return m_selectedFavorite; }
+    bool deleted() const { return m_deleted; }
+    QRDetailView *favoriteDetailSheet() const { return m_detailSheet; }
+    platform::Environment *environment() const { return m_environment; }
+
+    Q_INVOKABLE QString localized(const QString &key) const;
+    // The header's gear button.
+    Q_INVOKABLE void showSettings();
+
+    void selectFavorite(Favorite *favorite);
+    // The detail sheet's callbacks, for the favourite the sheet was built for.
+    void toggleFavoriteInList(Favorite *favorite, bool flag, const std::optional<QString> &title);
+    void openLinkForFavorite(const platform::URL &url, std::function<void(bool opened)> completion);
+    void updateFavoriteURL(Favorite *favorite, const QString &text);
+    // Exchanges the orderIndex values of the favourites at two positions of the list.
+    void swapOrderIndex(int from, int to);
+    // The open-URL handler: "showItemWith" with the id of a favourite, or without one its title.
+    void handleFavoriteURL(const platform::URL &url);
+
+signals:
+    void showsEmptyHintChanged();
+    void usesReorderableListChanged();
+    void isPresentedDetailSheetChanged();
+    void selectedFavoriteChanged();
+    void deletedChanged();
+    void favoriteDetailSheetChanged();
+
+private:
+    void setSelectedFavorite(Favorite *favorite);
+    void setDeleted(bool deleted);
+    QRDetailView::Callbacks detailCallbacks(Favorite *favorite);
+    void buildDetailSheet();
+
+    QPointer<platform::store::ModelContext> m_modelContext;
+    QPointer<platform::store::Query> m_favorites;
+    QPointer<platform::store::Query> m_histories;
+    platform::Binding<bool> m_scrollDisabled;
+    Action m_showSettingsAction;
+    QPointer<platform::Environment> m_environment;
+    FavoriteList18 *m_list18 = nullptr;
+    FavoriteList17 *m_list17 = nullptr;
+    bool m_isPresentedDetailSheet = false;
+    QPointer<Favorite> m_selectedFavorite;
+    bool m_deleted = false;
+    QPointer<QRDetailView> m_detailSheet;
+};
+
+} // namespace screens

@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Layouts
+import Vellumo.Platform
+
+// The favourites section: the header with the settings button, the hint while there are none, the list for the
+// system version, and the detail sheet of the selected favourite. Everything it shows and does belongs to its
+// FavoriteListView.
+Item {
+    id: root
+
+    required property QtObject view
+
+    readonly property QtObject theme: view.environment.theme
+
+    implicitHeight: stack.height
+
+    Column {
+        id: stack
+        width: root.width
+        spacing: root.view.list18.spacing
+
+        RowLayout {
+            objectName: "favoritesHeader"
+            x: 32
+            width: stack.width - 64
+
+            Row {
+                spacing: 6
+                SystemImage {
+                    name: "star.fill"
+                    size: root.theme.body.pixelSize
+                    color: root.theme.primary
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    objectName: "favoritesTitle"
+                    text: root.view.localized("Favorites")
+                    font: root.theme.body
+                    color: root.theme.primary
+                }
+            }
+            Item { Layout.fillWidth: true }
+            SystemImage {
+                objectName: "favoriteListView.settings"
+                name: "gear"
+                size: root.theme.body.pixelSize + 4
+                color: root.theme.accentColor
+                Accessible.role: Accessible.Button
+                Accessible.name: root.view.localized("Settings")
+                Accessible.onPressAction: root.view.showSettings()
+                TapHandler {
+                    onTapped: root.view.showSettings()
+                }
+            }
+        }
+
+        Text {
+            objectName: "emptyHint"
+            visible: root.view.showsEmptyHint
+            width: stack.width
+            padding: 16
+            horizontalAlignment: Text.AlignHCenter
+            text: root.view.localized("Tap on a history to add")
+            font: root.theme.body
+            color: root.theme.primary
+            opacity: 0.5
+            wrapMode: Text.Wrap
+        }
+
+        Loader {
+            objectName: "favoriteList"
+            width: stack.width
+            sourceComponent: root.view.usesReorderableList ? reorderable : plain
+        }
+    }
+
+    Component {
+        id: reorderable
+        FavoriteList18 { view: root.view.list18 }
+    }
+    Component {
+        id: plain
+        FavoriteList17 { view: root.view.list17 }
+    }
+
+    // The detail sheet; made anew for each presentation, kept until the next so that it can slide away.
+    Repeater {
+        model: root.view.favoriteDetailSheet ? [root.view.favoriteDetailSheet] : []
+        delegate: Item {
+            id: holder
+            required property QtObject modelData
+
+            Sheet {
+                objectName: "favoriteDetailSheet"
+                environment: holder.modelData.environment
+                presentation: holder.modelData.presentation
+                isPresented: root.view.isPresentedDetailSheet
+                onDismissed: root.view.isPresentedDetailSheet = false
+
+                QRDetailView {
+                    anchors.fill: parent
+                    view: holder.modelData
+                }
+            }
+        }
+    }
+}
