@@ -1,0 +1,77 @@
+#include "FavoritesFixture.h"
+
+#include "platform/ui/harness/QmlHarness.h"
+#include "screens/favorites/FavoriteTypes.h"
+
+#include <QQuickItem>
+
+#include <map>
+
+using favorites_tests::FavoritesFixture;
+using qml_testing::QmlHarness;
+
+namespace {
+
+class FavoritesWindow : public FavoritesFixture {
+protected:
+    void SetUp() override { screens::registerFavoriteTypes(); }
+};
+
+// Press and hold a favourite, drag it two slots down and let go: the store holds the new order.
+TEST_F(FavoritesWindow, HoldAndDragReordersTheStoredFavorites)
+{
+    addFavorites(4);
+    turn();
+    std::map<QString, double> before;
+    for (const Favorite *favorite : context().fetch<Favorite>())
+        before[favorite->url()] = favorite->orderIndex();
+    makeView();
+    QmlHarness harness;
+    QObject *root = harness.load(QStringLiteral("FavoriteListView.qml"), {{"view", QVariant::fromValue<QObject *>(view.get())}});
+    ASSERT_NE(root, nullptr) << harness.errors().join('\n').toStdString();
+
+    QQuickItem *first = harness.find<QQuickItem>(QStringLiteral("favoriteSlot0"));
+    ASSERT_NE(first, nullptr);
+    const double slot = first->height() + 18;
+    QPoint point = first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint();
+    QQuickWindow *window = &harness.view();
+
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
+    sandbox.clock().advance(0.5);
+    harness.settle();
+    ASSERT_NE(view->list18()->draggingItem(), nullptr);
+    EXPECT_TRUE(scrollDisabled.get());
+
+    const QPoint end = point + QPoint(0, int(2 * slot + 4));
+    while (point.y() < end.y()) {
+        point.setY(std::min(end.y(), point.y() + 8));
+        QTest::mouseMove(window, point);
+    }
+    harness.settle();
+    EXPECT_EQ(listedUrls(), (QStringList{"f1", "f2", "f0", "f3"}));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point);
+    harness.settle();
+    EXPECT_TRUE(view->list18()->runningMoveAnimation());
+    sandbox.clock().advance(screens::FavoriteList18::defaultAnimationDurationValue);
+    EXPECT_EQ(view->list18()->draggingItem(), nullptr);
+    EXPECT_FALSE(scrollDisabled.get());
+    EXPECT_FALSE(view->isPresentedDetailSheet()); // a hold is no tap
+
+    // What was saved, read afresh: the same four values, exchanged.
+    platform::store::ModelContext reader(DataModel::shared().modelContainer());
+    std::map<QString, double> after;
+    QStringList order;
+    for (const Favorite *favorite : reader.fetch<Favorite>({{QStringLiteral("orderIndex"),
+                                                            platform::store::SortOrder::reverse}})) {
+        after[favorite->url()] = favorite->orderIndex();
+        order << favorite->url();
+    }
+    EXPECT_EQ(order, (QStringList{"f1", "f2", "f0", "f3"}));
+    EXPECT_EQ(after["f1"], before["f0"]);
+    EXPECT_EQ(after["f2"], before["f1"]);
+    EXPECT_EQ(after["f0"], before["f2"]);
+    EXPECT_EQ(after["f3"], before["f3"]);
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
+}
+
+} // namespace
