@@ -1,0 +1,427 @@
+#include "HistoryListView.h"
+
+#include "platform/Analytics.h"
+#include "platform/Identifiers.h"
+#include "platform/MainQueue.h"
+#include "platform/RouteURL.h"
+#include "platform/URLOpener.h"
+#include "platform/UserDefaults.h"
+#include "platform/WallClock.h"
+#include "platform/auth/LocalAuthentication.h"
+#include "platform/store/ModelContainer.h"
+#include "platform/store/ModelContext.h"
+#include "platform/store/Query.h"
+#include "platform/ui/Localization.h"
+#include "records/DataModel.h"
+#include "records/settings/PublicSettings.h"
+#include "screens/auth/AuthenticationManager.h"
+
+#include <algorithm>
+
+namespace screens {
+
+const QString HistoryListView::reviewRequestedCountKey = QStringLiteral("ReviewRequest.favorite");
+
+namespace {
+
+const QString showItemWithHost = QStringLiteral("showItemWith");
+const QString idItem = QStringLiteral("id");
+
+bool asksForReviewAt(qint64 countBefore)
+{
+    return countBefore == 2 || countBefore == 5 || countBefore == 10;
+}
+
+} // namespace
+
+HistoryListView::HistoryListView(platform::Binding<History *> newQRCode,
+                                 std::shared_ptr<AuthenticationManager> authentication,
+                                 platform::Environment *environment, PublicSettings *settings, QObject *parent)
+    : QObject(parent)
+    , m_newQRCode(std::move(newQRCode))
+    , m_authentication(std::move(authentication))
+    , m_environment(environment)
+    , m_settings(settings ? settings : &PublicSettings::shared())
+{
+    platform::store::ModelContext *context = &modelContext();
+    m_histories = platform::store::Query::make<History>(
+        context, {{QStringLiteral("date"), platform::store::SortOrder::reverse}}, this);
+    m_favorites = platform::store::Query::make<Favorite>(context, {}, this);
+    connect(m_histories, &platform::store::Query::resultsChanged, this, &HistoryListView::pruneCells);
+
+    QPointer<HistoryListView> self(this);
+    m_sheetEnvironment = environment ? environment->makePresentationChild(
+                                           [self] {
+                                               if (self)
+                                                   self->setIsPresentedDetailSheet(false);
+                                           },
+                                           this)
+                                     : new platform::Environment(this);
+    m_sheetBackground = new GradientBackgroundView(m_sheetEnvironment, false, this);
+
+    m_newQRCode.onChange(this, [this] { receiveNewQRCode(); });
+    connect(m_settings, &PublicSettings::lockHistoryChanged, this, &HistoryListView::updateLockState);
+    if (environment)
+        connect(environment, &platform::Environment::scenePhaseChanged, this,
+                &HistoryListView::relockOnScenePhaseChange);
+    connect(this, &HistoryListView::correspondedFavoriteChanged, this, [this] {
+        if (m_detailView)
+            m_detailView->setIsFavorite(m_correspondedFavorite != nullptr);
+    });
+    updateLockState();
+}
+
+HistoryListView::~HistoryListView() = default;
+
+platform::store::ModelContext &HistoryListView::modelContext() const
+{
+    return *DataModel::shared().modelContainer().mainContext();
+}
+
+QString HistoryListView::localized(const QString &key) const
+{
+    return platform::localizedString(key);
+}
+
+HistoryCellView *HistoryListView::cellFor(QObject *record)
+{
+    auto *history = qobject_cast<History *>(record);
+    if (!history)
+        return nullptr;
+    if (HistoryCellView *cell = m_cells.value(history))
+        return cell;
+    QPointer<HistoryListView> self(this);
+    QPointer<History> entry(history);
+    auto *cell = new HistoryCellView(
+        std::nullopt, history->url(),
+        [self, entry] {
+            if (self && entry)
+                self->selectHistory(entry);
+        },
+        [self, entry] {
+            if (self && entry)
+                self->deleteHistory(entry);
+        },
+        m_environment, this);
+    connect(history, &History::urlChanged, cell, [cell, history] { cell->setUrl(history->url()); });
+    m_cells.insert(history, cell);
+    return cell;
+}
+
+void HistoryListView::pruneCells()
+{
+    const QList<History *> listed = m_histories->resultsAs<History>();
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        if (listed.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->deleteLater();
+        it = m_cells.erase(it);
+    }
+}
+
+void HistoryListView::findCorrespondingFavorite(History *history)
+{
+    Favorite *match = nullptr;
+    for (Favorite *favorite : m_favorites->resultsAs<Favorite>()) {
+        if (favorite->url() == history->url())
+            match = favorite;
+    }
+    setCorrespondedFavorite(match);
+}
+
+void HistoryListView::selectHistory(History *history)
+{
+    if (!history)
+        return;
+    findCorrespondingFavorite(history);
+    if (m_selectedHistory) {
+        setSelectedHistory(history);
+        QPointer<HistoryListView> self(this);
+        platform::MainQueue::asyncAfter(reopenDelay, [self] {
+            if (self)
+                self->setIsPresentedDetailSheet(true);
+        });
+    } else {
+        setSelectedHistory(history);
+        setIsPresentedDetailSheet(true);
+    }
+}
+
+void HistoryListView::deleteHistory(History *history)
+{
+    if (history)
+        modelContext().deleteModel(history);
+}
+
+void HistoryListView::presentClearHistoryAlert()
+{
+    setIsPresentedClearHistoryAlert(true);
+}
+
+void HistoryListView::deleteAllHistories()
+{
+    for (History *history : m_histories->resultsAs<History>())
+        modelContext().deleteModel(history);
+}
+
+void HistoryListView::receiveNewQRCode()
+{
+    History *code = m_newQRCode.get();
+    if (!code)
+        return;
+    DataModel::shared().addHistory(code);
+    setSelectedHistory(code);
+    findCorrespondingFavorite(code);
+    m_newQRCode.set(nullptr);
+    QPointer<HistoryListView> self(this);
+    platform::MainQueue::async([self] {
+        if (self)
+            self->setIsPresentedDetailSheet(true);
+    });
+}
+
+void HistoryListView::toggleFavoriteFromHistory(bool isFavorite, const std::optional<QString> &title)
+{
+    History *history = m_selectedHistory;
+    if (isFavorite && m_correspondedFavorite) {
+        m_correspondedFavorite->setTitle(title);
+    } else if (isFavorite && history) {
+        const double orderIndex = double(platform::WallClock::now().toMSecsSinceEpoch()) / 1000.0;
+        auto *favorite = new Favorite(platform::makeUUIDString(), orderIndex, title, history->url());
+        modelContext().insert(favorite);
+        modelContext().deleteModel(history);
+        setCorrespondedFavorite(favorite);
+        platform::UserDefaults &defaults = platform::UserDefaults::standard();
+        const qint64 count = defaults.integer(reviewRequestedCountKey);
+        if (asksForReviewAt(count) && m_environment)
+            m_environment->requestReview();
+        defaults.set(QVariant::fromValue(count + 1), reviewRequestedCountKey);
+    } else if (!isFavorite && m_correspondedFavorite) {
+        if (m_deleted && history) {
+            // The entry left the store when it became a favourite; it comes back as a new one.
+            auto *restored = new History(platform::makeUUIDString(), platform::WallClock::now(), history->url());
+            DataModel::shared().addHistory(restored);
+            setSelectedHistory(restored, true);
+        }
+        modelContext().deleteModel(m_correspondedFavorite);
+        setCorrespondedFavorite(nullptr);
+    }
+    setDeleted(isFavorite);
+}
+
+void HistoryListView::openLinkForHistory(const platform::URL &url, QRDetailView::OpenURLCompletion completion)
+{
+    platform::URLOpener::shared().open(url, [completion = std::move(completion)](bool opened) {
+        if (completion)
+            completion(opened);
+    });
+}
+
+void HistoryListView::updateHistoryURL(const QString &newText)
+{
+    History *history = m_selectedHistory;
+    if (!history)
+        return;
+    history->setUrl(newText);
+    for (History *other : m_histories->resultsAs<History>()) {
+        if (other != history && other->url() == newText)
+            modelContext().deleteModel(other);
+    }
+}
+
+void HistoryListView::handleHistoryURL(const platform::URL &url)
+{
+    const std::optional<platform::RouteURL> route = platform::RouteURL::read(url);
+    if (!route || route->host() != showItemWithHost)
+        return;
+    const std::optional<QString> id = route->firstValue(idItem);
+    if (!id)
+        return;
+    const QList<History *> listed = m_histories->resultsAs<History>();
+    const auto found = std::find_if(listed.begin(), listed.end(),
+                                    [&](const History *history) { return history->uuid() == *id; });
+    if (found == listed.end())
+        return;
+    // Any program can send this link: it must not reveal an entry the lock is hiding.
+    if (showsLockOverlay())
+        return;
+    findCorrespondingFavorite(*found);
+    setSelectedHistory(*found);
+    setIsPresentedDetailSheet(true);
+    platform::Analytics::signal(QStringLiteral("URLScheme.showItemWith"),
+                                {{QStringLiteral("type"), QStringLiteral("history")}});
+}
+
+void HistoryListView::unlockHistory()
+{
+    setTryingUnlock(true);
+    if (!m_authentication) {
+        setTryingUnlock(false);
+        return;
+    }
+    QPointer<HistoryListView> self(this);
+    m_authentication->authenticate([self](bool success) {
+        if (!self)
+            return;
+        self->setLocked(!success);
+        if (!success)
+            self->setTryingUnlock(false);
+    });
+}
+
+void HistoryListView::relockOnScenePhaseChange()
+{
+    if (!m_environment)
+        return;
+    if (m_environment->scenePhase() == platform::Environment::ScenePhase::Active) {
+        setHideInBackground(false);
+    } else {
+        setHideInBackground(true);
+        setLocked(true);
+    }
+}
+
+void HistoryListView::resetUnlockAttempt()
+{
+    if (m_locked)
+        setTryingUnlock(false);
+}
+
+void HistoryListView::updateLockState()
+{
+    const bool lockHistory = m_settings->lockHistory();
+    const bool lockShown =
+        m_locked && lockHistory
+        && platform::LAContext().canEvaluatePolicy(platform::LAPolicy::DeviceOwnerAuthentication);
+    const bool hidden = m_hideInBackground && lockHistory;
+    if (lockShown == m_lockShown && hidden == m_hidden)
+        return;
+    const bool lockShownChanged = lockShown != m_lockShown;
+    m_lockShown = lockShown;
+    m_hidden = hidden;
+    emit lockStateChanged();
+    if (lockShownChanged)
+        resetUnlockAttempt();
+}
+
+QString HistoryListView::lockSymbol() const
+{
+    return m_tryingUnlock ? QStringLiteral("lock.open.fill") : QStringLiteral("lock.fill");
+}
+
+QString HistoryListView::unlockText() const
+{
+    const bool faceID = platform::LAContext().biometryType() == platform::LABiometryType::FaceID;
+    return localized(faceID ? QStringLiteral("Unlock with Face ID") : QStringLiteral("Unlock with Touch ID"));
+}
+
+void HistoryListView::makeDetailView()
+{
+    QRDetailView *previous = m_detailView;
+    m_detailView = nullptr;
+    m_detailHistory = m_selectedHistory;
+    if (m_selectedHistory) {
+        QPointer<HistoryListView> self(this);
+        QRDetailView::Callbacks callbacks{
+            [self](bool isFavorite, const std::optional<QString> &title) {
+                if (self)
+                    self->toggleFavoriteFromHistory(isFavorite, title);
+            },
+            [self](const platform::URL &url, QRDetailView::OpenURLCompletion completion) {
+                if (self)
+                    self->openLinkForHistory(url, std::move(completion));
+            },
+            [self](const QString &newText) {
+                if (self)
+                    self->updateHistoryURL(newText);
+            },
+        };
+        m_detailView = new QRDetailView(
+            m_correspondedFavorite != nullptr, std::move(callbacks),
+            QRDetailView::viewObjectFactory(m_selectedHistory->uuid(), std::nullopt, m_selectedHistory->url()),
+            m_sheetEnvironment, QRDetailView::Build::Application, m_settings, this);
+    }
+    emit detailViewChanged();
+    if (previous)
+        previous->deleteLater();
+}
+
+void HistoryListView::setIsPresentedClearHistoryAlert(bool presented)
+{
+    if (m_isPresentedClearHistoryAlert == presented)
+        return;
+    m_isPresentedClearHistoryAlert = presented;
+    emit isPresentedClearHistoryAlertChanged();
+}
+
+void HistoryListView::setIsPresentedDetailSheet(bool presented)
+{
+    if (m_isPresentedDetailSheet == presented)
+        return;
+    m_isPresentedDetailSheet = presented;
+    // Each presentation shows a fresh detail screen; a closed one stays until then, so the sheet can slide away.
+    if (presented)
+        makeDetailView();
+    emit isPresentedDetailSheetChanged();
+}
+
+void HistoryListView::setSelectedHistory(History *history, bool keepScreen)
+{
+    if (m_selectedHistory == history)
+        return;
+    m_selectedHistory = history;
+    // The open sheet shows another entry; an entry restored from its own favourite keeps the screen it is on.
+    if (m_isPresentedDetailSheet) {
+        if (keepScreen)
+            m_detailHistory = history;
+        else if (history != m_detailHistory)
+            makeDetailView();
+    }
+    emit selectedHistoryChanged();
+}
+
+void HistoryListView::setCorrespondedFavorite(Favorite *favorite)
+{
+    if (m_correspondedFavorite == favorite)
+        return;
+    m_correspondedFavorite = favorite;
+    emit correspondedFavoriteChanged();
+}
+
+void HistoryListView::setLocked(bool locked)
+{
+    if (m_locked == locked)
+        return;
+    m_locked = locked;
+    emit lockedChanged();
+    updateLockState();
+}
+
+void HistoryListView::setHideInBackground(bool hide)
+{
+    if (m_hideInBackground == hide)
+        return;
+    m_hideInBackground = hide;
+    emit hideInBackgroundChanged();
+    updateLockState();
+}
+
+void HistoryListView::setDeleted(bool deleted)
+{
+    if (m_deleted == deleted)
+        return;
+    m_deleted = deleted;
+    emit deletedChanged();
+}
+
+void HistoryListView::setTryingUnlock(bool trying)
+{
+    if (m_tryingUnlock == trying)
+        return;
+    m_tryingUnlock = trying;
+    emit tryingUnlockChanged();
+}
+
+} // namespace screens

@@ -1,0 +1,73 @@
+#include "HistoryScreen.h"
+
+#include "screenshots/support/Screenshots.h"
+
+using history_window::HistoryWindow;
+using qml_testing::QmlHarness;
+
+namespace {
+
+class HistoryListScreenshot : public HistoryWindow {
+protected:
+    // The list in light and in dark, one PNG each ("history-<name>-light.png" ...).
+    void shoot(const QString &name, const std::function<void(QmlHarness &)> &beforeShot = {})
+    {
+        for (const auto scheme : {platform::Environment::ColorScheme::Light, platform::Environment::ColorScheme::Dark}) {
+            environment.setColorScheme(scheme);
+            makeView();
+            QmlHarness harness(QSize(390, 844));
+            ASSERT_NE(show(harness), nullptr);
+            if (beforeShot)
+                beforeShot(harness);
+            harness.settle();
+            const QString file = screenshots::save(
+                harness.view(), QStringLiteral("history-%1-%2").arg(
+                                    name, scheme == platform::Environment::ColorScheme::Dark ? QStringLiteral("dark")
+                                                                                              : QStringLiteral("light")));
+            EXPECT_FALSE(file.isEmpty());
+            EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
+        }
+    }
+
+    void storeFiveKinds()
+    {
+        storeHistory(QStringLiteral("https://github.com/orvanek/vellumo-notes"), 5);
+        storeHistory(QStringLiteral("https://www.youtube.com/watch?v=orvanek"), 4);
+        storeHistory(QStringLiteral("mailto:desk@orvanek.example"), 3);
+        storeHistory(QStringLiteral("Lunch menu of the day at https://orvanek.example/lunch?day=friday - ask at the "
+                                    "bar for the vegetarian option, served until three"),
+                     2);
+        storeHistory(QStringLiteral("WIFI:S:Orvanek Guest;T:WPA;P:correct horse battery;;"), 1);
+    }
+};
+
+TEST_F(HistoryListScreenshot, EmptyWithHint)
+{
+    shoot(QStringLiteral("empty"));
+}
+
+TEST_F(HistoryListScreenshot, FiveRowsOfDifferentKinds)
+{
+    storeFiveKinds();
+    shoot(QStringLiteral("rows"));
+}
+
+TEST_F(HistoryListScreenshot, RowMidSwipeShowsTheDeleteMark)
+{
+    storeFiveKinds();
+    shoot(QStringLiteral("swipe"), [this](QmlHarness &) {
+        screens::HistoryCellView *cell = view->cellFor(view->histories()->resultsAs<History>()[1]);
+        cell->setIsGestureActive(true);
+        cell->dragChanged(-150);
+        EXPECT_TRUE(cell->showsDeleteMark());
+    });
+}
+
+TEST_F(HistoryListScreenshot, LockedWithOverlay)
+{
+    storeFiveKinds();
+    turnLockOn();
+    shoot(QStringLiteral("locked"), [this](QmlHarness &) { EXPECT_TRUE(view->lockShown()); });
+}
+
+} // namespace
