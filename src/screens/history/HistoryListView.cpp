@@ -166,6 +166,24 @@ void HistoryListView::deleteAllHistories()
         modelContext().deleteModel(history);
 }
 
+namespace {
+constexpr int clearHistoryDelete = 0;
+}
+
+QVariantList HistoryListView::clearHistoryAlertButtons() const
+{
+    return {QVariantMap{{QStringLiteral("text"), localized(QStringLiteral("Delete"))},
+                        {QStringLiteral("role"), QStringLiteral("destructive")}},
+            QVariantMap{{QStringLiteral("text"), localized(QStringLiteral("Cancel"))},
+                        {QStringLiteral("role"), QStringLiteral("cancel")}}};
+}
+
+void HistoryListView::clearHistoryAlertButtonChosen(int index)
+{
+    if (index == clearHistoryDelete)
+        deleteAllHistories();
+}
+
 void HistoryListView::receiveNewQRCode()
 {
     History *code = m_newQRCode.get();

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -55,6 +56,8 @@ class HistoryListView : public QObject {
     Q_PROPERTY(screens::GradientBackgroundView *sheetBackground READ sheetBackground CONSTANT)
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
     Q_PROPERTY(platform::Environment *sheetEnvironment READ sheetEnvironment CONSTANT)
+    // The clear-all alert's buttons, Delete then the Cancel that the platform adds, as the alert draws them.
+    Q_PROPERTY(QVariantList clearHistoryAlertButtons READ clearHistoryAlertButtons CONSTANT)
 
 public:
     // The counter of favourites made from the history, in the program's standard defaults.
@@ -104,6 +107,9 @@ public:
     // The trash button of the header.
     Q_INVOKABLE void presentClearHistoryAlert();
     Q_INVOKABLE void deleteAllHistories();
+    QVariantList clearHistoryAlertButtons() const;
+    // A button of the clear-all alert was chosen (Escape chooses Cancel): only Delete deletes.
+    Q_INVOKABLE void clearHistoryAlertButtonChosen(int index);
     void receiveNewQRCode();
     void toggleFavoriteFromHistory(bool isFavorite, const std::optional<QString> &title);
     void openLinkForHistory(const platform::URL &url, QRDetailView::OpenURLCompletion completion);

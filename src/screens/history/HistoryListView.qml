@@ -191,9 +191,8 @@ Item {
         environment: root.environment
         isPresented: root.view.isPresentedClearHistoryAlert
         title: root.view.localized("Are you sure you want to delete all histories?")
-        buttons: [{ text: root.view.localized("Delete"), role: "destructive" },
-                  { text: root.view.localized("Cancel"), role: "cancel" }]
-        onTriggered: index => { if (index === 0) root.view.deleteAllHistories() }
+        buttons: root.view.clearHistoryAlertButtons
+        onTriggered: index => root.view.clearHistoryAlertButtonChosen(index)
         onDismissed: root.view.isPresentedClearHistoryAlert = false
     }
 }

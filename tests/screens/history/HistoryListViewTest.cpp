@@ -174,7 +174,10 @@ TEST_F(HistoryListViewTest, DeleteOneAndClearAll)
 
     list.presentClearHistoryAlert();
     EXPECT_TRUE(list.isPresentedClearHistoryAlert());
-    list.deleteAllHistories();
+    list.clearHistoryAlertButtonChosen(1); // Cancel
+    sandbox.clock().runPending();
+    EXPECT_EQ(saved<History>().size(), 2);
+    list.clearHistoryAlertButtonChosen(0); // Delete
     sandbox.clock().runPending();
     EXPECT_TRUE(saved<History>().isEmpty());
     EXPECT_EQ(list.histories()->count(), 0);
