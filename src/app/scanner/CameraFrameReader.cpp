@@ -1,0 +1,14 @@
+#include "CameraFrameReader.h"
+
+#include "common/qr/QRToolkit.h"
+
+namespace app {
+
+platform::MetadataObjects readQRCodes(const QImage &luminance)
+{
+    if (auto text = WendricCommon::QRToolkit::readFrom(luminance))
+        return {platform::MetadataObject{platform::MetadataObject::qrType, std::move(text)}};
+    return {};
+}
+
+} // namespace app

@@ -1,0 +1,88 @@
+#include "ScanOverlayView.h"
+
+#include "common/ui/SheetCloseIndicator.h"
+#include "platform/Console.h"
+#include "platform/camera/CameraPrivacySettings.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/ui/Environment.h"
+#include "platform/ui/Localization.h"
+#include "platform/ui/PresentationOptions.h"
+#include "platform/ui/Theme.h"
+
+namespace app {
+
+ScanOverlayView::ScanOverlayView(platform::Binding<bool> noCameraPermission, platform::Environment *environment,
+                                 QObject *parent)
+    : QObject(parent)
+    , m_noCameraPermission(std::move(noCameraPermission))
+    , m_environment(environment)
+    , m_presentation(new platform::PresentationOptions(this))
+    , m_darkTheme(new platform::Theme(this))
+    , m_lightTheme(new platform::Theme(this))
+    , m_canOpenSettings(platform::CameraPrivacySettings::shared().isKnown())
+{
+    m_darkTheme->setDark(true);
+    m_lightTheme->setDark(false);
+    m_noCameraPermission.onChange(this, [this] { emit noCameraPermissionChanged(); });
+    WendricCommon::addCloseIndicator(*m_presentation, environment);
+}
+
+QString ScanOverlayView::torchSymbol() const
+{
+    return m_isTorchOn ? QStringLiteral("flashlight.on.fill") : QStringLiteral("flashlight.off.fill");
+}
+
+QString ScanOverlayView::localized(const QString &key) const
+{
+    return platform::localizedString(key);
+}
+
+void ScanOverlayView::appear()
+{
+    if (const auto device = platform::CameraSystem::shared().defaultVideoDevice())
+        setHasTorch(device->hasTorch());
+}
+
+void ScanOverlayView::toggleTorch()
+{
+    const auto device = platform::CameraSystem::shared().defaultVideoDevice();
+    if (!device || !device->hasTorch())
+        return;
+    if (const auto error = device->lockForConfiguration()) {
+        platform::print(*error);
+        return;
+    }
+    // The device's own mode decides: a torch switched on elsewhere goes off at the first press.
+    if (device->torchMode() == platform::CaptureDevice::TorchMode::On) {
+        device->setTorchMode(platform::CaptureDevice::TorchMode::Off);
+        setIsTorchOn(false);
+    } else if (const auto error = device->setTorchModeOn(1.0f)) {
+        platform::print(*error);
+    } else {
+        setIsTorchOn(true);
+    }
+    device->unlockForConfiguration();
+}
+
+void ScanOverlayView::openSettings()
+{
+    platform::CameraPrivacySettings::shared().open();
+}
+
+void ScanOverlayView::setIsTorchOn(bool on)
+{
+    if (m_isTorchOn == on)
+        return;
+    m_isTorchOn = on;
+    emit isTorchOnChanged();
+}
+
+void ScanOverlayView::setHasTorch(bool has)
+{
+    if (m_hasTorch == has)
+        return;
+    m_hasTorch = has;
+    emit hasTorchChanged();
+}
+
+} // namespace app

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/ui/Binding.h"
+#include "platform/ui/Environment.h"
+#include "platform/ui/PresentationOptions.h"
+#include "platform/ui/Theme.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace app {
+
+// What the scanner sheet draws over the camera picture: the hint, the viewfinder and the torch button, or, when
+// camera access is denied, the message with the button to the desktop's camera settings.
+class ScanOverlayView : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool noCameraPermission READ noCameraPermission NOTIFY noCameraPermissionChanged)
+    Q_PROPERTY(bool isTorchOn READ isTorchOn NOTIFY isTorchOnChanged)
+    Q_PROPERTY(bool hasTorch READ hasTorch NOTIFY hasTorchChanged)
+    Q_PROPERTY(QString torchSymbol READ torchSymbol NOTIFY isTorchOnChanged)
+    // Where the desktop has no camera settings page we know, the permission message shows no button.
+    Q_PROPERTY(bool canOpenSettings READ canOpenSettings CONSTANT)
+    Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
+    Q_PROPERTY(platform::PresentationOptions *presentation READ presentation CONSTANT)
+    // The hint is drawn in the dark appearance; the torch button in the light one while the torch is on.
+    Q_PROPERTY(platform::Theme *darkTheme READ darkTheme CONSTANT)
+    Q_PROPERTY(platform::Theme *lightTheme READ lightTheme CONSTANT)
+
+public:
+    // noCameraPermission: the import bar's permission flag, followed as it changes.
+    ScanOverlayView(platform::Binding<bool> noCameraPermission, platform::Environment *environment,
+                    QObject *parent = nullptr);
+
+    bool noCameraPermission() const { return m_noCameraPermission.get(); }
+    bool isTorchOn() const { return m_isTorchOn; }
+    bool hasTorch() const { return m_hasTorch; }
+    QString torchSymbol() const;
+    bool canOpenSettings() const { return m_canOpenSettings; }
+    platform::Environment *environment() const { return m_environment; }
+    platform::PresentationOptions *presentation() const { return m_presentation; }
+    platform::Theme *darkTheme() const { return m_darkTheme; }
+    platform::Theme *lightTheme() const { return m_lightTheme; }
+
+    Q_INVOKABLE QString localized(const QString &key) const;
+    // The scanning form has appeared: the torch button shows where the default camera has a torch.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void toggleTorch();
+    Q_INVOKABLE void openSettings();
+
+signals:
+    void noCameraPermissionChanged();
+    void isTorchOnChanged();
+    void hasTorchChanged();
+
+private:
+    void setIsTorchOn(bool on);
+    void setHasTorch(bool has);
+
+    platform::Binding<bool> m_noCameraPermission;
+    QPointer<platform::Environment> m_environment;
+    platform::PresentationOptions *m_presentation = nullptr;
+    platform::Theme *m_darkTheme = nullptr;
+    platform::Theme *m_lightTheme = nullptr;
+    bool m_isTorchOn = false;
+    bool m_hasTorch = false;
+    bool m_canOpenSettings = false;
+};
+
+} // namespace app

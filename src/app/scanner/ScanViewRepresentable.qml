@@ -1,0 +1,20 @@
+import QtQuick
+import Vellumo.Scanner
+
+// Hosts the scanner controller: made when this view is, shown as soon as it exists.
+Item {
+    id: root
+    objectName: "scanViewRepresentable"
+
+    required property QtObject representable
+
+    Component.onCompleted: representable.host()
+
+    Loader {
+        anchors.fill: parent
+        active: root.representable.controller !== null
+        sourceComponent: ScanQRViewController {
+            controller: root.representable.controller
+        }
+    }
+}
