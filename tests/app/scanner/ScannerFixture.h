@@ -42,7 +42,7 @@ protected:
         QImage picture(size, QImage::Format_RGB32);
         picture.fill(QColor(120, 124, 118));
         if (!text.isEmpty()) {
-            const int side = size.height() / 2;
+            const int side = qMin(size.width(), size.height()) / 2;
             const QImage code = *WendricCommon::QRToolkit::generateFrom(text, side);
             QPainter painter(&picture);
             painter.drawImage((size.width() - side) / 2, (size.height() - side) / 2, code);
