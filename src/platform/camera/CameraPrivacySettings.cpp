@@ -1,20 +1,12 @@
 #include "CameraPrivacySettings.h"
 
+#include "platform/SharedService.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <mutex>
-
 namespace platform {
 namespace {
-
-std::mutex settingsMutex;
-
-std::shared_ptr<CameraPrivacySettings> &current()
-{
-    static std::shared_ptr<CameraPrivacySettings> settings = std::make_shared<DesktopCameraPrivacySettings>();
-    return settings;
-}
 
 QStringList commandHere()
 {
@@ -23,18 +15,16 @@ QStringList commandHere()
 
 } // namespace
 
+using SharedPrivacySettings = SharedService<CameraPrivacySettings, DesktopCameraPrivacySettings>;
+
 CameraPrivacySettings &CameraPrivacySettings::shared()
 {
-    std::lock_guard lock(settingsMutex);
-    return *current();
+    return *SharedPrivacySettings::get();
 }
 
 std::shared_ptr<CameraPrivacySettings> CameraPrivacySettings::setShared(std::shared_ptr<CameraPrivacySettings> settings)
 {
-    std::lock_guard lock(settingsMutex);
-    auto previous = current();
-    current() = settings ? std::move(settings) : std::make_shared<DesktopCameraPrivacySettings>();
-    return previous;
+    return SharedPrivacySettings::replace(std::move(settings));
 }
 
 QStringList DesktopCameraPrivacySettings::command(const QString &currentDesktop)

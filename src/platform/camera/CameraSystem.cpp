@@ -1,34 +1,20 @@
 #include "CameraSystem.h"
 
 #include "QtCameraSystem.h"
-
-#include <mutex>
+#include "platform/SharedService.h"
 
 namespace platform {
-namespace {
 
-std::mutex systemMutex;
-
-std::shared_ptr<CameraSystem> &current()
-{
-    static std::shared_ptr<CameraSystem> system = std::make_shared<QtCameraSystem>();
-    return system;
-}
-
-} // namespace
+using SharedCameraSystem = SharedService<CameraSystem, QtCameraSystem>;
 
 CameraSystem &CameraSystem::shared()
 {
-    std::lock_guard lock(systemMutex);
-    return *current();
+    return *SharedCameraSystem::get();
 }
 
 std::shared_ptr<CameraSystem> CameraSystem::setShared(std::shared_ptr<CameraSystem> system)
 {
-    std::lock_guard lock(systemMutex);
-    auto previous = current();
-    current() = system ? std::move(system) : std::make_shared<QtCameraSystem>();
-    return previous;
+    return SharedCameraSystem::replace(std::move(system));
 }
 
 } // namespace platform

@@ -20,7 +20,7 @@ public:
     virtual std::shared_ptr<CaptureDevice> defaultVideoDevice() = 0;
 
     static CameraSystem &shared();
-    // Replaces the shared system (tests); returns the previous one. Null restores the machine's.
+    // Replaces the shared system (tests); returns the previous one. Null restores the machine's at the next use.
     static std::shared_ptr<CameraSystem> setShared(std::shared_ptr<CameraSystem> system);
 };
 
