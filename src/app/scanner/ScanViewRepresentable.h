@@ -36,7 +36,8 @@ private:
 };
 
 // The camera scanner as the import bar places it in its sheet: it makes its coordinator and the scanner controller
-// when its view is hosted. Destroying it (with deleteLater, when the sheet closes) releases the camera.
+// when its view is hosted (ScanViewRepresentable.qml does so as it appears). Make one each time the sheet opens and
+// release it with deleteLater when the sheet closes: that releases the camera.
 class ScanViewRepresentable : public QObject {
     Q_OBJECT
     Q_PROPERTY(app::ScanQRViewController *controller READ controller NOTIFY controllerChanged)

@@ -21,8 +21,10 @@ struct MetadataOutput::State {
     void read(QVideoFrame frame)
     {
         for (;;) {
-            MetadataObjects found = detector ? detector(luminanceImage(frame)) : MetadataObjects();
-            deliver(std::move(found));
+            const QImage luminance = luminanceImage(frame);
+            // The camera gets its buffer back before the long part.
+            frame = QVideoFrame();
+            deliver(detector ? detector(luminance) : MetadataObjects());
             std::lock_guard lock(mutex);
             ++read_;
             if (!waiting) {
