@@ -1,6 +1,22 @@
 #include "UniformTypes.h"
 
+#include <QHash>
+
 namespace platform::UTType {
+
+bool conforms(const QString &type, const QString &to)
+{
+    // Each type's parent; the roots are item and data.
+    static const QHash<QString, QString> parents{
+        {image, data},     {png, image},       {jpeg, image}, {text, data},        {plainText, text},
+        {commaSeparatedText, text}, {url, data}, {fileURL, url}, {folder, item}, {data, item},
+    };
+    for (QString current = type; !current.isEmpty(); current = parents.value(current)) {
+        if (current == to)
+            return true;
+    }
+    return false;
+}
 
 QStringList nameFilters(const QStringList &types)
 {

@@ -1,0 +1,200 @@
+#include "ActionLoader.h"
+
+#include "ItemProviderLoading.h"
+
+#include "common/qr/QRToolkit.h"
+#include "records/UsageAnalytics.h"
+
+#include "platform/Console.h"
+#include "platform/MainQueue.h"
+#include "platform/URLOpener.h"
+#include "platform/ui/Localization.h"
+#include "platform/ui/UniformTypes.h"
+
+#include <vector>
+
+namespace extension {
+namespace {
+
+using Provider = std::shared_ptr<platform::NSItemProvider>;
+
+// The results of the three passes; within a kind the last success counts.
+struct PassResults {
+    std::optional<QString> image;
+    std::optional<QString> link;
+    std::optional<QString> text;
+};
+
+// One attempt of a pass: loads one provider and calls `next` when it is done, whatever happened.
+using Attempt = std::function<void(std::function<void()> next)>;
+
+void runInTurn(std::shared_ptr<std::vector<Attempt>> attempts, size_t index, std::function<void()> done)
+{
+    if (index >= attempts->size()) {
+        done();
+        return;
+    }
+    (*attempts)[index]([attempts, index, done] { runInTurn(attempts, index + 1, done); });
+}
+
+} // namespace
+
+ActionLoader::ActionLoader(std::shared_ptr<platform::NSExtensionContext> extensionContext,
+                           platform::Environment *environment, QObject *parent)
+    : QObject(parent)
+    , m_extensionContext(std::move(extensionContext))
+    , m_environment(environment)
+{
+}
+
+ActionLoader::~ActionLoader() = default;
+
+void ActionLoader::setIsPresentedNoContentAlert(bool presented)
+{
+    if (presented == m_isPresentedNoContentAlert)
+        return;
+    m_isPresentedNoContentAlert = presented;
+    emit isPresentedNoContentAlertChanged();
+}
+
+QString ActionLoader::noContentTitle() const
+{
+    return platform::localizedString(QStringLiteral("No content was found."));
+}
+
+void ActionLoader::viewDidLoad()
+{
+    startUsageAnalytics();
+    QPointer<ActionLoader> self(this);
+    loadContent([self] {
+        if (self)
+            self->presentContent();
+    });
+}
+
+std::optional<QString> ActionLoader::readCode(const QImage &image)
+{
+    return WendricCommon::QRToolkit::readFrom(image);
+}
+
+void ActionLoader::loadContent(std::function<void()> done)
+{
+    std::vector<Provider> providers;
+    if (!m_extensionContext) {
+        done();
+        return;
+    }
+    for (const auto &input : m_extensionContext->inputItems()) {
+        const auto *item = dynamic_cast<const platform::NSExtensionItem *>(input.get());
+        if (!item) {
+            done();
+            return;
+        }
+        for (const Provider &provider : item->attachments) {
+            if (provider)
+                providers.push_back(provider);
+        }
+    }
+
+    auto results = std::make_shared<PassResults>();
+    auto attempts = std::make_shared<std::vector<Attempt>>();
+    for (const Provider &provider : providers) {
+        if (!provider->hasItemConformingToTypeIdentifier(platform::UTType::image))
+            continue;
+        attempts->push_back([provider, results](std::function<void()> next) {
+            platform::print(QStringLiteral("Load image"));
+            loadImage(*provider, [results, next](Loaded<QImage> loaded) {
+                if (!loaded.value)
+                    platform::print(loaded.error);
+                else if (std::optional<QString> code = readCode(*loaded.value))
+                    results->image = code;
+                next();
+            });
+        });
+    }
+    for (const Provider &provider : providers) {
+        if (!provider->hasItemConformingToTypeIdentifier(platform::UTType::url))
+            continue;
+        attempts->push_back([provider, results](std::function<void()> next) {
+            platform::print(QStringLiteral("Load url"));
+            loadURL(*provider, [results, next](Loaded<platform::URL> loaded) {
+                if (!loaded.value)
+                    platform::print(loaded.error);
+                else
+                    results->link = loaded.value->absoluteString();
+                next();
+            });
+        });
+    }
+    for (const Provider &provider : providers) {
+        if (!provider->hasItemConformingToTypeIdentifier(platform::UTType::text))
+            continue;
+        attempts->push_back([provider, results](std::function<void()> next) {
+            platform::print(QStringLiteral("Load text"));
+            loadText(*provider, [results, next](Loaded<QString> loaded) {
+                if (!loaded.value)
+                    platform::print(loaded.error);
+                else
+                    results->text = loaded.value;
+                next();
+            });
+        });
+    }
+
+    QPointer<ActionLoader> self(this);
+    runInTurn(attempts, 0, [self, results, done] {
+        if (!self)
+            return;
+        self->m_qrContent = results->image ? results->image : results->link ? results->link : results->text;
+        done();
+    });
+}
+
+void ActionLoader::presentContent()
+{
+    if (m_qrContent) {
+        QPointer<ActionLoader> self(this);
+        m_contentView = new ActionContentView(
+            *m_qrContent,
+            [self] {
+                if (self)
+                    self->closeExtension();
+            },
+            [self](const platform::URL &url) { return self ? self->openURLFromContent(url) : false; },
+            m_environment, this);
+        emit contentViewChanged();
+        return;
+    }
+    QPointer<ActionLoader> self(this);
+    platform::MainQueue::asyncAfter(noContentAlertDelay, [self] {
+        if (self)
+            self->setIsPresentedNoContentAlert(true);
+    });
+}
+
+bool ActionLoader::openURL(const platform::URL &url)
+{
+    platform::URLOpener::shared().open(url, [](bool accepted) {
+        platform::print(accepted ? QStringLiteral("App opened successfully") : QStringLiteral("Failed to open app"));
+    });
+    return true;
+}
+
+bool ActionLoader::openURLFromContent(const platform::URL &url)
+{
+    return openURL(url);
+}
+
+void ActionLoader::closeExtension()
+{
+    if (m_extensionContext)
+        m_extensionContext->completeRequest({});
+}
+
+void ActionLoader::completeAfterNoContent()
+{
+    if (m_extensionContext)
+        m_extensionContext->completeRequest({});
+}
+
+} // namespace extension

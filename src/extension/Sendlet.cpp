@@ -1,0 +1,161 @@
+#include "Sendlet.h"
+
+#include "ExtensionTypes.h"
+#include "ShareRequest.h"
+
+#include "records/DataModel.h"
+
+#include "platform/Console.h"
+#include "platform/store/ModelContainer.h"
+#include "platform/store/ModelContext.h"
+#include "platform/store/StoreError.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+namespace extension {
+
+Sendlet::Sendlet(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Sendlet::~Sendlet()
+{
+    // The engine's objects refer to the loader; they go first.
+    m_engine.reset();
+}
+
+bool Sendlet::start(const QStringList &arguments)
+{
+    const ShareRequest::Parsed parsed = ShareRequest::fromArguments(arguments);
+    if (!parsed.error.isEmpty()) {
+        platform::print(parsed.error);
+        platform::print(QStringLiteral("Usage: sendlet [--image FILE] [--url URL] [--text TEXT] [FILE | URL] ..."));
+        return false;
+    }
+    registerExtensionTypes();
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    m_environment.followDesktop();
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->setInitialProperties({{QStringLiteral("sendlet"), QVariant::fromValue<QObject *>(this)}});
+    m_engine->load(QUrl(QStringLiteral("qrc:/vellumo/SendletWindow.qml")));
+    QQuickWindow *shown = window();
+    if (!shown) {
+        platform::print(QStringLiteral("Could not load Sendlet's window"));
+        return false;
+    }
+    m_environment.followWindow(shown);
+    shown->installEventFilter(this);
+    if (!parsed.items.empty())
+        startRequest(parsed.items);
+    return true;
+}
+
+int Sendlet::run(const QStringList &arguments)
+{
+    if (!start(arguments))
+        return 2;
+    const int code = QGuiApplication::exec();
+    // Also when the program was told to stop from outside: nothing the user did is left unsaved.
+    savePendingChanges();
+    return code;
+}
+
+QQuickWindow *Sendlet::window() const
+{
+    if (!m_engine || m_engine->rootObjects().isEmpty())
+        return nullptr;
+    return qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+}
+
+void Sendlet::startRequest(std::vector<std::shared_ptr<platform::NSInputItem>> items)
+{
+    if (m_loader)
+        return;
+    m_context = std::make_shared<platform::NSExtensionContext>(std::move(items));
+    m_context->setOnComplete([this] { finish(); });
+    m_loader = new ActionLoader(m_context, &m_environment, this);
+    emit loaderChanged();
+    m_loader->viewDidLoad();
+}
+
+void Sendlet::receive(const QMimeData &data)
+{
+    if (m_loader)
+        return;
+    startRequest(ShareRequest::fromMimeData(data));
+}
+
+void Sendlet::paste()
+{
+    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData())
+        receive(*data);
+}
+
+void Sendlet::windowClosing()
+{
+    if (m_context && !m_context->isCompleted()) {
+        m_context->completeRequest({});
+        return;
+    }
+    finish();
+}
+
+void Sendlet::savePendingChanges()
+{
+    // Only a content view opens the store; without one there is nothing to save.
+    if (!m_loader || !m_loader->contentView())
+        return;
+    try {
+        m_loader->contentView()->modelContainer().mainContext()->save();
+    } catch (const platform::store::StoreError &error) {
+        platform::print(error.description());
+    }
+}
+
+void Sendlet::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    savePendingChanges();
+    emit finished();
+    QCoreApplication::exit(0);
+}
+
+bool Sendlet::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        const QMimeData *data = drag->mimeData();
+        if (!m_loader && data && (data->hasImage() || data->hasUrls() || data->hasText()))
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (m_loader || !drop->mimeData()) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        receive(*drop->mimeData());
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+} // namespace extension

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ActionLoader.h"
+
+#include "platform/extension/ExtensionContext.h"
+#include "platform/ui/Environment.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QMimeData;
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace extension {
+
+// The process of the share extension: one request, one window that shows the loader's sheet or alert. The request
+// comes from the command line, or, when that names nothing, from the first drop on the window or paste into it.
+// Once the request is completed, whatever the store still holds unsaved is saved and the program ends.
+class Sendlet : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(extension::ActionLoader *loader READ loader NOTIFY loaderChanged)
+    Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
+
+public:
+    explicit Sendlet(QObject *parent = nullptr);
+    ~Sendlet() override;
+
+    // Reads the command line (without the program name) and opens the window; false, with the reason on the
+    // console, when the command line is not understood or the window cannot be made.
+    bool start(const QStringList &arguments);
+    // start(), the event loop, then the final save; the exit code.
+    int run(const QStringList &arguments);
+
+    ActionLoader *loader() const { return m_loader; }
+    platform::Environment *environment() { return &m_environment; }
+    QQuickWindow *window() const;
+
+    // The request of a drop or a paste; ignored once a request runs.
+    void receive(const QMimeData &data);
+    Q_INVOKABLE void paste();
+    // The window is being closed by the user: the request ends as if the sheet had been closed.
+    Q_INVOKABLE void windowClosing();
+
+    // Saves the store's pending changes, if the store was opened.
+    void savePendingChanges();
+
+signals:
+    void loaderChanged();
+    // The request was completed; the program ends next.
+    void finished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void startRequest(std::vector<std::shared_ptr<platform::NSInputItem>> items);
+    void finish();
+
+    platform::Environment m_environment;
+    std::shared_ptr<platform::NSExtensionContext> m_context;
+    ActionLoader *m_loader = nullptr;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    bool m_finished = false;
+};
+
+} // namespace extension

@@ -1,0 +1,190 @@
+#include "ShareRequest.h"
+
+#include "ImageFile.h"
+
+#include "platform/URL.h"
+#include "platform/ui/UniformTypes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QUrl>
+
+namespace extension::ShareRequest {
+namespace {
+
+using platform::NSItemProvider;
+
+// The most of a text Sendlet takes in; a QR code holds far less.
+constexpr qsizetype maximumTextSize = 1024 * 1024;
+
+std::shared_ptr<NSItemProvider> provider(const QStringList &types, NSItemProvider::Loader loader)
+{
+    auto made = std::make_shared<NSItemProvider>();
+    made->registerItem(types, loader);
+    return made;
+}
+
+std::optional<QString> tooLong(const QString &text)
+{
+    if (text.size() > maximumTextSize)
+        return QStringLiteral("The text is longer than %1 characters.").arg(maximumTextSize);
+    return std::nullopt;
+}
+
+// A link given as such: one with a scheme.
+std::optional<platform::URL> linkFrom(const QString &text)
+{
+    const std::optional<platform::URL> url = platform::URL::fromString(text);
+    if (!url || url->scheme().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+std::shared_ptr<NSItemProvider> fileAttachment(const QString &path)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    if (type.inherits(QStringLiteral("text/plain")) && !type.inherits(QStringLiteral("image/svg+xml")))
+        return textFile(path);
+    return imageFile(path);
+}
+
+} // namespace
+
+std::shared_ptr<NSItemProvider> imageFile(const QString &path)
+{
+    return provider({platform::UTType::image}, [path](const NSItemProvider::Completion &completion) {
+        if (const std::optional<QString> problem = imageFileProblem(path))
+            completion({}, problem);
+        else
+            completion(QVariant::fromValue(platform::URL::fromLocalFile(path)), std::nullopt);
+    });
+}
+
+std::shared_ptr<NSItemProvider> imageData(const QImage &image)
+{
+    return provider({platform::UTType::image}, [image](const NSItemProvider::Completion &completion) {
+        completion(image, std::nullopt);
+    });
+}
+
+std::shared_ptr<NSItemProvider> link(const QString &text)
+{
+    return provider({platform::UTType::url}, [text](const NSItemProvider::Completion &completion) {
+        if (const std::optional<platform::URL> url = linkFrom(text))
+            completion(QVariant::fromValue(*url), std::nullopt);
+        else
+            completion({}, QStringLiteral("“%1” is no URL.").arg(text));
+    });
+}
+
+std::shared_ptr<NSItemProvider> linkWithText(const QString &linkText, const QString &plain)
+{
+    auto made = link(linkText);
+    made->registerItem(platform::UTType::plainText, [plain](const NSItemProvider::Completion &completion) {
+        completion(plain, tooLong(plain));
+    });
+    return made;
+}
+
+std::shared_ptr<NSItemProvider> text(const QString &plain)
+{
+    return provider({platform::UTType::plainText}, [plain](const NSItemProvider::Completion &completion) {
+        if (const std::optional<QString> problem = tooLong(plain))
+            completion({}, problem);
+        else
+            completion(plain, std::nullopt);
+    });
+}
+
+std::shared_ptr<NSItemProvider> textFile(const QString &path)
+{
+    return provider({platform::UTType::plainText}, [path](const NSItemProvider::Completion &completion) {
+        if (const std::optional<QString> problem = imageFileProblem(path)) {
+            completion({}, problem);
+            return;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            completion({}, QStringLiteral("The file “%1” couldn’t be opened.").arg(path));
+            return;
+        }
+        const QByteArray bytes = file.read(maximumTextSize + 1);
+        if (bytes.size() > maximumTextSize) {
+            completion({}, QStringLiteral("The file “%1” is longer than %2 bytes.").arg(path).arg(maximumTextSize));
+            return;
+        }
+        completion(QString::fromUtf8(bytes), std::nullopt);
+    });
+}
+
+std::shared_ptr<platform::NSInputItem> item(std::shared_ptr<NSItemProvider> attachment)
+{
+    auto made = std::make_shared<platform::NSExtensionItem>();
+    made->attachments.push_back(std::move(attachment));
+    return made;
+}
+
+Parsed fromArguments(const QStringList &arguments)
+{
+    Parsed parsed;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        const bool isOption = argument == QLatin1String("--image") || argument == QLatin1String("--url") ||
+                              argument == QLatin1String("--text");
+        if (isOption) {
+            if (i + 1 >= arguments.size()) {
+                parsed.error = QStringLiteral("%1 needs a value").arg(argument);
+                return parsed;
+            }
+            const QString &value = arguments[++i];
+            if (argument == QLatin1String("--image"))
+                parsed.items.push_back(item(imageFile(value)));
+            else if (argument == QLatin1String("--url"))
+                parsed.items.push_back(item(link(value)));
+            else
+                parsed.items.push_back(item(text(value)));
+            continue;
+        }
+        if (argument.startsWith(QLatin1String("--"))) {
+            parsed.error = QStringLiteral("Unknown option %1").arg(argument);
+            return parsed;
+        }
+        // What a desktop entry hands over: a path, a file URL or a link.
+        const std::optional<platform::URL> url = QFileInfo::exists(argument) ? std::nullopt : linkFrom(argument);
+        if (url && url->isFileURL())
+            parsed.items.push_back(item(fileAttachment(url->toLocalFile())));
+        else if (url)
+            parsed.items.push_back(item(link(argument)));
+        else
+            parsed.items.push_back(item(fileAttachment(argument)));
+    }
+    return parsed;
+}
+
+std::vector<std::shared_ptr<platform::NSInputItem>> fromMimeData(const QMimeData &data)
+{
+    std::vector<std::shared_ptr<platform::NSInputItem>> items;
+    if (data.hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data.imageData());
+        if (!image.isNull())
+            items.push_back(item(imageData(image)));
+    }
+    const QList<QUrl> urls = data.urls();
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile()) {
+            items.push_back(item(fileAttachment(url.toLocalFile())));
+        } else {
+            const QString linkText = url.toString(QUrl::FullyEncoded);
+            // A single dragged link brings its own text (the page's title or the link again).
+            const QString plain = urls.size() == 1 && data.hasText() ? data.text() : linkText;
+            items.push_back(item(linkWithText(linkText, plain)));
+        }
+    }
+    if (items.empty() && data.hasText())
+        items.push_back(item(text(data.text())));
+    return items;
+}
+
+} // namespace extension::ShareRequest

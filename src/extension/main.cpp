@@ -1,0 +1,24 @@
+#include "extension/Sendlet.h"
+
+#include "platform/Analytics.h"
+#include "platform/Termination.h"
+#include "platform/UserDefaults.h"
+
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("sendlet"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Sendlet"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("sendlet"));
+    platform::UserDefaults::setProgramName(QStringLiteral("sendlet"));
+    platform::Analytics::setClient(std::make_shared<platform::AnalyticsQueueFile>(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        QStringLiteral("/vellumo/sendlet/analytics-queue.jsonl")));
+    platform::quitOnTerminationSignals();
+
+    extension::Sendlet sendlet;
+    return sendlet.run(QGuiApplication::arguments().mid(1));
+}
