@@ -2,6 +2,7 @@
 
 #include "ExtensionTypes.h"
 #include "ShareRequest.h"
+#include "SnapshotAndClose.h"
 
 #include "records/DataModel.h"
 
@@ -41,7 +42,8 @@ bool Sendlet::start(const QStringList &arguments)
         return false;
     }
     registerExtensionTypes();
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    if (QQuickStyle::name() != QLatin1String("Basic"))
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
     m_environment.followDesktop();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->setInitialProperties({{QStringLiteral("sendlet"), QVariant::fromValue<QObject *>(this)}});
@@ -53,6 +55,8 @@ bool Sendlet::start(const QStringList &arguments)
     }
     m_environment.followWindow(shown);
     shown->installEventFilter(this);
+    if (const QString file = SnapshotAndClose::requestedFile(); !file.isEmpty())
+        m_snapshot = new SnapshotAndClose(file, shown, this);
     if (!parsed.items.empty())
         startRequest(parsed.items);
     return true;
@@ -82,6 +86,8 @@ void Sendlet::startRequest(std::vector<std::shared_ptr<platform::NSInputItem>> i
     m_context = std::make_shared<platform::NSExtensionContext>(std::move(items));
     m_context->setOnComplete([this] { finish(); });
     m_loader = new ActionLoader(m_context, &m_environment, this);
+    if (m_snapshot)
+        m_snapshot->watch(m_loader);
     emit loaderChanged();
     m_loader->viewDidLoad();
 }

@@ -17,6 +17,8 @@ class QQuickWindow;
 
 namespace extension {
 
+class SnapshotAndClose;
+
 // The process of the share extension: one request, one window that shows the loader's sheet or alert. The request
 // comes from the command line, or, when that names nothing, from the first drop on the window or paste into it.
 // Once the request is completed, whatever the store still holds unsaved is saved and the program ends.
@@ -63,6 +65,7 @@ private:
     platform::Environment m_environment;
     std::shared_ptr<platform::NSExtensionContext> m_context;
     ActionLoader *m_loader = nullptr;
+    SnapshotAndClose *m_snapshot = nullptr;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     bool m_finished = false;
 };

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "app/services/SessionManager.h"
+#include "common/qr/QRToolkit.h"
+#include "records/DataMigrationPlan.h"
+#include "records/DataModel.h"
+
+#include "platform/Analytics.h"
+#include "platform/Identifiers.h"
+#include "platform/URLOpener.h"
+#include "platform/WallClock.h"
+#include "platform/WatchSession.h"
+#include "platform/WidgetCenter.h"
+#include "platform/extension/ExtensionContext.h"
+#include "platform/store/ModelContainer.h"
+#include "platform/store/ModelContext.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace extension_tests {
+
+// One attachment of a scripted request: the types it offers and what its load delivers.
+inline std::shared_ptr<platform::NSItemProvider> attachment(const QStringList &types, const QVariant &item,
+                                                             const std::optional<QString> &error = std::nullopt)
+{
+    auto provider = std::make_shared<platform::NSItemProvider>();
+    provider->registerItem(types, [item, error](const platform::NSItemProvider::Completion &completion) {
+        completion(item, error);
+    });
+    return provider;
+}
+
+// An attachment that offers a different item for each type.
+inline std::shared_ptr<platform::NSItemProvider> attachment(const std::vector<std::pair<QString, QVariant>> &items)
+{
+    auto provider = std::make_shared<platform::NSItemProvider>();
+    for (const auto &[type, item] : items) {
+        provider->registerItem(type, [item](const platform::NSItemProvider::Completion &completion) {
+            completion(item, std::nullopt);
+        });
+    }
+    return provider;
+}
+
+// A request of one input item per attachment.
+inline std::shared_ptr<platform::NSExtensionContext>
+request(const std::vector<std::shared_ptr<platform::NSItemProvider>> &attachments)
+{
+    std::vector<std::shared_ptr<platform::NSInputItem>> items;
+    for (const auto &provider : attachments) {
+        auto item = std::make_shared<platform::NSExtensionItem>();
+        item->attachments.push_back(provider);
+        items.push_back(item);
+    }
+    return std::make_shared<platform::NSExtensionContext>(std::move(items));
+}
+
+// A screenshot-like picture: a QR code of the text on a grey page, or the page alone.
+inline QImage picture(const std::optional<QString> &code)
+{
+    QImage page(600, 800, QImage::Format_RGB32);
+    page.fill(QColor(230, 230, 235));
+    if (code) {
+        QPainter painter(&page);
+        painter.drawImage(QPoint(150, 250), *WendricCommon::QRToolkit::generateFrom(*code, 300));
+    }
+    return page;
+}
+
+// A sandboxed app group with its store as DataModel.shared, recorders for the watch, the desktop and analytics.
+class ExtensionTest : public ::testing::Test {
+protected:
+    ExtensionTest()
+        : watch(std::make_shared<platform::WatchSessionRecorder>())
+    {
+        QDir().mkpath(sandbox.appGroup());
+        DataModel::resetShared(std::make_shared<DataModel>(std::make_shared<platform::store::ModelContainer>(
+            DataModel::schema(), DataMigrationPlan::plan(),
+            DataModel::configuration(sandbox.appGroup() + "/Tessaly.sqlite"))));
+        platform::WCSession::defaultSession().resetForTesting();
+        previousWatch = platform::WCSession::setBackend(watch);
+        app::SessionManager::resetShared();
+        platform::WidgetCenter::shared().resetCount();
+        previousAnalytics = platform::Analytics::setClient(analytics);
+        previousOpener = platform::URLOpener::setShared(opener);
+    }
+    ~ExtensionTest() override
+    {
+        platform::URLOpener::setShared(previousOpener);
+        platform::Analytics::setClient(previousAnalytics);
+        app::SessionManager::resetShared();
+        platform::WCSession::setBackend(previousWatch);
+        platform::WCSession::defaultSession().resetForTesting();
+        DataModel::resetShared();
+    }
+
+    platform::store::ModelContext &main() { return *DataModel::shared().modelContainer().mainContext(); }
+
+    // What another program sees: the saved rows only.
+    template <typename T>
+    QStringList savedURLs()
+    {
+        platform::store::ModelContext fresh(DataModel::shared().modelContainer());
+        QStringList urls;
+        for (const T *record : fresh.fetch<T>())
+            urls << record->url();
+        return urls;
+    }
+
+    Favorite *storeFavorite(const QString &url, double orderIndex, std::optional<QString> title = std::nullopt)
+    {
+        auto *favorite = new Favorite(platform::makeUUIDString(), orderIndex, title, url);
+        main().insert(favorite);
+        main().save();
+        return favorite;
+    }
+    History *storeHistory(const QString &url)
+    {
+        auto *history = new History(platform::makeUUIDString(), platform::WallClock::now(), url);
+        main().insert(history);
+        main().save();
+        return history;
+    }
+
+    testing_support::Sandbox sandbox;
+    std::shared_ptr<platform::WatchSessionRecorder> watch;
+    std::shared_ptr<platform::AnalyticsRecorder> analytics = std::make_shared<platform::AnalyticsRecorder>();
+    std::shared_ptr<platform::URLOpenerRecorder> opener = std::make_shared<platform::URLOpenerRecorder>();
+
+private:
+    std::shared_ptr<platform::WCSession::Backend> previousWatch;
+    std::shared_ptr<platform::Analytics::Client> previousAnalytics;
+    std::shared_ptr<platform::URLOpener> previousOpener;
+};
+
+} // namespace extension_tests

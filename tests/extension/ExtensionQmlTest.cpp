@@ -1,0 +1,211 @@
+#include "ExtensionFixture.h"
+
+#include "extension/ActionContentView.h"
+#include "extension/ActionLoader.h"
+#include "extension/ExtensionTypes.h"
+#include "extension/Sendlet.h"
+
+#include "platform/ui/harness/QmlHarness.h"
+#include "platform/ui/UniformTypes.h"
+
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+
+using extension::ActionContentView;
+using extension::ActionLoader;
+using extension::Sendlet;
+using namespace extension_tests;
+using qml_testing::QmlHarness;
+
+namespace {
+
+class ExtensionQml : public ExtensionTest {
+protected:
+    void SetUp() override { extension::registerExtensionTypes(); }
+
+    static QQuickItem *item(QmlHarness &harness, const char *name)
+    {
+        auto *found = harness.find<QQuickItem>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    std::unique_ptr<ActionContentView> share(const QString &text)
+    {
+        return std::make_unique<ActionContentView>(
+            text, [this] { ++closes; }, [](const platform::URL &) { return true; }, &environment);
+    }
+
+    platform::Environment environment;
+    int closes = 0;
+};
+
+TEST_F(ExtensionQml, TheSheetShowsTheCodeTakesAFavouriteAndClosesTheRequestWhenPulledAway)
+{
+    auto view = share("https://orvanek.example/visitors");
+    QmlHarness harness;
+    ASSERT_NE(harness.load("ActionContentView.qml", {{"view", QVariant::fromValue<QObject *>(view.get())}}), nullptr)
+        << harness.errors().join('\n').toStdString();
+    EXPECT_TRUE(view->isShowingSheet());
+    ASSERT_NE(item(harness, "codeText"), nullptr);
+    EXPECT_FALSE(item(harness, "liveActivityRow")->isVisible());
+    EXPECT_TRUE(item(harness, "sheetDragIndicator")->isVisible());
+
+    harness.click(item(harness, "favoriteRow"));
+    auto *field = item(harness, "alertTextField");
+    field->setProperty("text", QStringLiteral("Visitors"));
+    QMetaObject::invokeMethod(field, "textEdited");
+    harness.click(item(harness, "alertButton1"));
+    EXPECT_EQ(savedURLs<Favorite>(), QStringList{"https://orvanek.example/visitors"});
+    EXPECT_TRUE(savedURLs<History>().isEmpty());
+    EXPECT_EQ(item(harness, "titleText")->property("text").toString(), "Visitors");
+    EXPECT_EQ(closes, 0);
+
+    // A press on the dimmed strip above the sheet closes it, and with it the request.
+    harness.clickAt(QPoint(195, 4));
+    EXPECT_FALSE(view->isShowingSheet());
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
+}
+
+TEST_F(ExtensionQml, TheNoContentAlertComesAfterItsPauseAndOKEndsTheRequest)
+{
+    auto context = request({});
+    ActionLoader loader(context, &environment);
+    QmlHarness harness;
+    ASSERT_NE(harness.load("ActionLoader.qml", {{"loader", QVariant::fromValue<QObject *>(&loader)}}), nullptr)
+        << harness.errors().join('\n').toStdString();
+    loader.viewDidLoad();
+    sandbox.clock().advance(0.2);
+    harness.settle();
+    ASSERT_NE(harness.find("noContentAlert"), nullptr);
+    EXPECT_FALSE(harness.find("noContentAlert")->property("visible").toBool());
+    sandbox.clock().advance(0.1);
+    harness.settle();
+    ASSERT_TRUE(harness.find("noContentAlert")->property("visible").toBool());
+    EXPECT_EQ(item(harness, "alertTitle")->property("text").toString(), "No content was found.");
+    EXPECT_FALSE(context->isCompleted());
+    harness.click(item(harness, "alertButton0"));
+    EXPECT_TRUE(context->isCompleted());
+    EXPECT_FALSE(loader.isPresentedNoContentAlert());
+}
+
+TEST_F(ExtensionQml, TheLoaderHostsTheContentViewOnceItFoundAText)
+{
+    ActionLoader loader(request({attachment({platform::UTType::plainText}, QString("hello"))}), &environment);
+    QmlHarness harness;
+    ASSERT_NE(harness.load("ActionLoader.qml", {{"loader", QVariant::fromValue<QObject *>(&loader)}}), nullptr);
+    loader.viewDidLoad();
+    sandbox.clock().runPending();
+    harness.settle();
+    ASSERT_NE(loader.contentView(), nullptr);
+    EXPECT_TRUE(loader.contentView()->isShowingSheet());
+    EXPECT_TRUE(item(harness, "codeText")->isVisible());
+    EXPECT_EQ(loader.contentView()->detailView()->viewObject()->url(), "hello");
+    sandbox.clock().advance(1);
+    EXPECT_FALSE(loader.isPresentedNoContentAlert());
+}
+
+// Sendlet's own window, as the program makes it.
+class SendletWindowTest : public ExtensionQml {
+protected:
+    void SetUp() override
+    {
+        ExtensionQml::SetUp();
+        harness = std::make_unique<QmlHarness>(); // the test set-up of rendering and animations
+    }
+
+    QQuickWindow *start(const QStringList &arguments)
+    {
+        EXPECT_TRUE(sendlet.start(arguments));
+        QQuickWindow *window = sendlet.window();
+        EXPECT_TRUE(window && QTest::qWaitForWindowExposed(window));
+        settle();
+        return window;
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            sandbox.clock().runPending();
+            harness->settle();
+        }
+    }
+
+    QQuickItem *named(const char *name) const
+    {
+        return QmlHarness::findItem(sendlet.window()->contentItem(), QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<QmlHarness> harness;
+    Sendlet sendlet;
+};
+
+TEST_F(SendletWindowTest, ClosingTheSheetSavesWhatIsPendingBeforeTheProgramEnds)
+{
+    storeFavorite("https://orvanek.example/door", 1);
+    QSignalSpy finished(&sendlet, &Sendlet::finished);
+    // As if the program ended before the main context's automatic save came round.
+    main().setAutosaveEnabled(false);
+    ASSERT_TRUE(sendlet.start({"--text", "https://orvanek.example/door"}));
+    QTest::qWaitForWindowExposed(sendlet.window());
+    sandbox.clock().runPending(); // the load
+    ASSERT_NE(sendlet.loader()->contentView(), nullptr);
+    harness->settle();
+    EXPECT_TRUE(sandbox.consoleLines().contains("Should delete"));
+    EXPECT_TRUE(main().hasChanges());
+
+    QTest::mouseClick(sendlet.window(), Qt::LeftButton, Qt::NoModifier, QPoint(195, 4));
+    harness->settle();
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_FALSE(main().hasChanges());
+    EXPECT_TRUE(savedURLs<History>().isEmpty());
+    EXPECT_EQ(savedURLs<Favorite>(), QStringList{"https://orvanek.example/door"});
+    main().setAutosaveEnabled(true);
+}
+
+TEST_F(SendletWindowTest, WithoutArgumentsADroppedLinkBecomesTheRequest)
+{
+    QQuickWindow *window = start({});
+    ASSERT_NE(named("dropTarget"), nullptr);
+    EXPECT_TRUE(named("dropTarget")->isVisible());
+    EXPECT_EQ(sendlet.loader(), nullptr);
+
+    QMimeData data;
+    data.setUrls({QUrl("https://orvanek.example/dragged")});
+    data.setText("Dragged page");
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    settle();
+    ASSERT_NE(sendlet.loader(), nullptr);
+    EXPECT_EQ(sendlet.loader()->qrContent(), QString("https://orvanek.example/dragged"));
+    EXPECT_FALSE(named("dropTarget")->isVisible());
+    EXPECT_EQ(sandbox.consoleLines().mid(0, 2), (QStringList{"Load url", "Load text"}));
+
+    // One request per run: a second drop is refused.
+    QDragEnterEvent again(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &again);
+    EXPECT_FALSE(again.isAccepted());
+}
+
+TEST_F(SendletWindowTest, WithoutArgumentsAPastedImageBecomesTheRequest)
+{
+    QQuickWindow *window = start({});
+    QGuiApplication::clipboard()->setImage(picture(QString("WIFI:S:Pasted;;")));
+    window->requestActivate();
+    QTest::qWaitForWindowActive(window, 2000);
+    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    settle();
+    ASSERT_NE(sendlet.loader(), nullptr);
+    EXPECT_EQ(sendlet.loader()->qrContent(), QString("WIFI:S:Pasted;;"));
+}
+
+} // namespace
