@@ -45,7 +45,7 @@ void SnapshotAndClose::followPopup(const QString &objectName)
 {
     if (!m_window)
         return;
-    QObject *popup = m_window->contentItem()->findChild<QObject *>(objectName);
+    QObject *popup = m_window->findChild<QObject *>(objectName);
     if (!popup) {
         platform::print(QStringLiteral("No %1 to take a snapshot of").arg(objectName));
         return;

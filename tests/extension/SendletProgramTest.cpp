@@ -1,0 +1,109 @@
+#include "ExtensionFixture.h"
+
+#include <QFile>
+#include <QProcess>
+
+using namespace extension_tests;
+
+namespace {
+
+// The real program, offscreen, in the sandbox's fresh app group. Each run writes its window once the sheet or the
+// alert is up and then leaves the way a user would.
+class SendletProgram : public ExtensionTest {
+protected:
+    struct Run {
+        int exitCode = -1;
+        QStringList console;
+        QImage snapshot;
+    };
+
+    Run run(const QStringList &arguments)
+    {
+        const QString snapshot = sandbox.path() + "/snapshot.png";
+        QFile::remove(snapshot);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("VELLUMO_APP_GROUP_DIR", sandbox.appGroup());
+        env.insert("XDG_CONFIG_HOME", sandbox.path() + "/config");
+        env.insert("XDG_DATA_HOME", sandbox.path() + "/data");
+        env.insert("VELLUMO_SENDLET_SNAPSHOT", snapshot);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(VELLUMO_BIN_DIR "/sendlet"), arguments);
+        Run result;
+        // The bound only ends a broken run.
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.console = QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        result.snapshot = QImage(snapshot);
+        return result;
+    }
+
+    QString writeImage(const QString &name, const std::optional<QString> &code)
+    {
+        const QString path = sandbox.path() + "/" + name;
+        EXPECT_TRUE(picture(code).save(path));
+        return path;
+    }
+
+    // The store as the application would see it after the run.
+    QStringList saved(bool favorites)
+    {
+        DataModel::resetShared(std::make_shared<DataModel>(std::make_shared<platform::store::ModelContainer>(
+            DataModel::schema(), DataMigrationPlan::plan(),
+            DataModel::configuration(sandbox.appGroup() + "/Tessaly.sqlite"))));
+        return favorites ? savedURLs<Favorite>() : savedURLs<History>();
+    }
+};
+
+TEST_F(SendletProgram, ASharedImageStoresItsCodeAndShowsIt)
+{
+    // This process keeps the store open meanwhile, as a running application would.
+    storeHistory("https://orvanek.example/earlier");
+    const Run result = run({"--image", writeImage("code.png", QString("https://orvanek.example/from-image")),
+                            "--url", "https://orvanek.example/page"});
+    EXPECT_EQ(result.exitCode, 0) << result.console.join('\n').toStdString();
+    QStringList seen;
+    for (const History *entry : main().fetch<History>())
+        seen << entry->url();
+    EXPECT_EQ(seen, (QStringList{"https://orvanek.example/from-image", "https://orvanek.example/earlier"}));
+    ASSERT_FALSE(result.snapshot.isNull());
+    // The window shows the code: its QR image reads back as the text.
+    EXPECT_EQ(WendricCommon::QRToolkit::readFrom(result.snapshot), QString("https://orvanek.example/from-image"));
+    EXPECT_TRUE(result.console.contains("Load image"));
+    EXPECT_TRUE(result.console.contains("Load url"));
+}
+
+TEST_F(SendletProgram, AFavouritesTextLeavesNoHistoryEntryOnceTheProgramHasEnded)
+{
+    storeFavorite("https://orvanek.example/door", 1, QString("Door"));
+    const Run result = run({"--text", "https://orvanek.example/door"});
+    EXPECT_EQ(result.exitCode, 0) << result.console.join('\n').toStdString();
+    EXPECT_TRUE(result.console.contains("Should delete"));
+    EXPECT_TRUE(saved(false).isEmpty());
+    EXPECT_EQ(saved(true), QStringList{"https://orvanek.example/door"});
+}
+
+TEST_F(SendletProgram, WithNothingUsableItEndsAfterItsAlert)
+{
+    const Run result = run({"--image", writeImage("plain.png", std::nullopt), "--image", sandbox.path() + "/missing.png",
+                            "--url", "not a link"});
+    EXPECT_EQ(result.exitCode, 0) << result.console.join('\n').toStdString();
+    EXPECT_FALSE(result.snapshot.isNull());
+    for (const QString &line : {QString("Load image"), QString("Load url"), QString("“not a link” is no URL.")})
+        EXPECT_TRUE(result.console.contains(line)) << line.toStdString();
+    EXPECT_TRUE(result.console.join('\n').contains("missing.png” couldn’t be opened"));
+    EXPECT_TRUE(saved(false).isEmpty());
+}
+
+TEST_F(SendletProgram, AnUnknownOptionIsRefused)
+{
+    const Run result = run({"--picture", "x.png"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.console.contains("Unknown option --picture"));
+}
+
+} // namespace

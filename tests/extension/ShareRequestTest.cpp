@@ -1,0 +1,117 @@
+#include "ExtensionFixture.h"
+
+#include "extension/ActionLoader.h"
+#include "extension/ImageFile.h"
+#include "extension/ShareRequest.h"
+
+#include "platform/ui/UniformTypes.h"
+
+#include <QFile>
+#include <QMimeData>
+
+using extension::ActionLoader;
+using namespace extension_tests;
+namespace ShareRequest = extension::ShareRequest;
+namespace UTType = platform::UTType;
+
+namespace {
+
+class ShareRequestTest : public ExtensionTest {
+protected:
+    // The code text the loader finds in the items.
+    std::optional<QString> found(std::vector<std::shared_ptr<platform::NSInputItem>> items)
+    {
+        ActionLoader loader(std::make_shared<platform::NSExtensionContext>(std::move(items)), &environment);
+        bool done = false;
+        loader.loadContent([&] { done = true; });
+        while (!done && sandbox.clock().pendingCount() > 0)
+            sandbox.clock().runPending();
+        return loader.qrContent();
+    }
+
+    static const platform::NSItemProvider &only(const std::shared_ptr<platform::NSInputItem> &item)
+    {
+        return *static_cast<platform::NSExtensionItem &>(*item).attachments.at(0);
+    }
+
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = sandbox.path() + "/" + name;
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+
+    platform::Environment environment;
+};
+
+TEST_F(ShareRequestTest, TheCommandLineMakesOneItemPerValueInOrder)
+{
+    const QString code = sandbox.path() + "/code.png";
+    ASSERT_TRUE(picture(QString("from the file")).save(code));
+    const QString note = file("note.txt", "a note");
+    const auto parsed = ShareRequest::fromArguments(
+        {"--text", "words", "--url", "https://a.example/", code, "file://" + note, "https://b.example/x", "--image", code});
+    ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+    ASSERT_EQ(parsed.items.size(), 6u);
+    const std::vector<QString> kinds{UTType::text, UTType::url, UTType::image, UTType::text, UTType::url, UTType::image};
+    for (size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_TRUE(only(parsed.items[i]).hasItemConformingToTypeIdentifier(kinds[i])) << i;
+    EXPECT_FALSE(only(parsed.items[1]).hasItemConformingToTypeIdentifier(UTType::text));
+    EXPECT_EQ(found(parsed.items), QString("from the file"));
+
+    EXPECT_EQ(found(ShareRequest::fromArguments({"--text", "words", "file://" + note}).items), QString("a note"));
+    EXPECT_EQ(ShareRequest::fromArguments({"--url"}).error, "--url needs a value");
+    EXPECT_EQ(ShareRequest::fromArguments({"--verbose"}).error, "Unknown option --verbose");
+}
+
+TEST_F(ShareRequestTest, ImageFilesAreBoundedAndTheirProblemsReachTheConsole)
+{
+    const QString big = sandbox.path() + "/big.png";
+    {
+        QFile out(big);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(out.resize(extension::maximumImageFileSize + 1));
+    }
+    const QString notImage = file("not-image.png", "no picture in here");
+    const auto parsed = ShareRequest::fromArguments(
+        {"--image", big, "--image", sandbox.path(), "--image", sandbox.path() + "/missing.png", "--image", notImage});
+    EXPECT_EQ(found(parsed.items), std::nullopt);
+    const QStringList lines = sandbox.consoleLines();
+    ASSERT_EQ(lines.size(), 8) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[1].endsWith("because it is larger than 64 MiB."));
+    EXPECT_TRUE(lines[3].endsWith("because it is no regular file."));
+    EXPECT_TRUE(lines[5].endsWith("because there is no such file."));
+    EXPECT_EQ(lines[7], "dataIsNotExtractable(public.image)");
+    EXPECT_FALSE(extension::readImageFile(big));
+}
+
+TEST_F(ShareRequestTest, DropsAndPastesGiveImagesLinksWithTheirTextFilesAndTexts)
+{
+    QMimeData image;
+    image.setImageData(picture(QString("pasted code")));
+    EXPECT_EQ(found(ShareRequest::fromMimeData(image)), QString("pasted code"));
+
+    QMimeData dragged;
+    dragged.setUrls({QUrl("https://orvanek.example/page")});
+    dragged.setText("The page");
+    const auto items = ShareRequest::fromMimeData(dragged);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(only(items[0]).hasItemConformingToTypeIdentifier(UTType::url));
+    EXPECT_TRUE(only(items[0]).hasItemConformingToTypeIdentifier(UTType::text));
+    EXPECT_EQ(found(items), QString("https://orvanek.example/page"));
+
+    const QString code = sandbox.path() + "/dropped.png";
+    ASSERT_TRUE(picture(QString("dropped file")).save(code));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(code)});
+    EXPECT_EQ(found(ShareRequest::fromMimeData(files)), QString("dropped file"));
+
+    QMimeData text;
+    text.setText("just words");
+    EXPECT_EQ(found(ShareRequest::fromMimeData(text)), QString("just words"));
+    EXPECT_TRUE(ShareRequest::fromMimeData(QMimeData()).empty());
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "screenshots/support/Screenshots.h"
+
+#include "common/qr/QRToolkit.h"
+#include "records/DataMigrationPlan.h"
+#include "records/DataModel.h"
+
+#include "platform/Identifiers.h"
+#include "platform/store/ModelContainer.h"
+#include "platform/store/ModelContext.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real sendlet on the virtual display, in light and in dark, writing its window once the sheet or the alert is
+// up: sendlet-<name>-light.png and sendlet-<name>-dark.png.
+class SendletScreenshot : public ::testing::Test {
+protected:
+    SendletScreenshot() { QDir().mkpath(sandbox.appGroup()); }
+
+    void shoot(const QString &name, const QStringList &arguments)
+    {
+        for (const QString scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            const QString file = screenshots::outputFolder() + QStringLiteral("/sendlet-%1-%2.png").arg(name, scheme);
+            QFile::remove(file);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            if (!screenshots::rendersEffects())
+                env.insert("QT_QPA_PLATFORM", "offscreen");
+            else
+                env.insert("QT_QPA_PLATFORM", QGuiApplication::platformName());
+            env.insert("VELLUMO_APP_GROUP_DIR", sandbox.appGroup());
+            env.insert("XDG_CONFIG_HOME", sandbox.path() + "/config");
+            env.insert("XDG_DATA_HOME", sandbox.path() + "/data");
+            env.insert("VELLUMO_COLOR_SCHEME", scheme);
+            env.insert("VELLUMO_SENDLET_SNAPSHOT", file);
+            QProcess process;
+            process.setProcessEnvironment(env);
+            process.start(QStringLiteral(VELLUMO_BIN_DIR "/sendlet"), arguments);
+            ASSERT_TRUE(process.waitForFinished(60000)) << name.toStdString();
+            EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+            EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();
+        }
+    }
+
+    testing_support::Sandbox sandbox;
+};
+
+TEST_F(SendletScreenshot, SharedLink)
+{
+    shoot("link", {"--url", "https://orvanek.example/visitors/register?desk=3"});
+}
+
+TEST_F(SendletScreenshot, TextThatIsAFavourite)
+{
+    {
+        platform::store::ModelContainer store(DataModel::schema(), DataMigrationPlan::plan(),
+                                              DataModel::configuration(sandbox.appGroup() + "/Tessaly.sqlite"));
+        platform::store::ModelContext context(store);
+        context.insert(new Favorite(platform::makeUUIDString(), 1, QString("Guest Wi-Fi"),
+                                    "WIFI:S:Orvanek Guest;T:WPA;P:correct horse battery;;"));
+        context.save();
+    }
+    shoot("favorite", {"--text", "WIFI:S:Orvanek Guest;T:WPA;P:correct horse battery;;"});
+}
+
+TEST_F(SendletScreenshot, NoContentAlert)
+{
+    shoot("no-content", {"--url", "not a link"});
+}
+
+} // namespace
