@@ -37,6 +37,28 @@ void runInTurn(std::shared_ptr<std::vector<Attempt>> attempts, size_t index, std
     (*attempts)[index]([attempts, index, done] { runInTurn(attempts, index + 1, done); });
 }
 
+// Adds an attempt for each provider of the type, in list order: the line, the load, then the value is kept or the
+// error written.
+template <typename T, typename Load, typename Keep>
+void addPass(std::vector<Attempt> &attempts, const std::vector<Provider> &providers, const QString &type,
+             const QString &line, Load load, Keep keep)
+{
+    for (const Provider &provider : providers) {
+        if (!provider->hasItemConformingToTypeIdentifier(type))
+            continue;
+        attempts.push_back([provider, line, load, keep](std::function<void()> next) {
+            platform::print(line);
+            load(*provider, [keep, next](Loaded<T> loaded) {
+                if (loaded.value)
+                    keep(*loaded.value);
+                else
+                    platform::print(loaded.error);
+                next();
+            });
+        });
+    }
+}
+
 } // namespace
 
 ActionLoader::ActionLoader(std::shared_ptr<platform::NSExtensionContext> extensionContext,
@@ -98,48 +120,16 @@ void ActionLoader::loadContent(std::function<void()> done)
 
     auto results = std::make_shared<PassResults>();
     auto attempts = std::make_shared<std::vector<Attempt>>();
-    for (const Provider &provider : providers) {
-        if (!provider->hasItemConformingToTypeIdentifier(platform::UTType::image))
-            continue;
-        attempts->push_back([provider, results](std::function<void()> next) {
-            platform::print(QStringLiteral("Load image"));
-            loadImage(*provider, [results, next](Loaded<QImage> loaded) {
-                if (!loaded.value)
-                    platform::print(loaded.error);
-                else if (std::optional<QString> code = readCode(*loaded.value))
-                    results->image = code;
-                next();
-            });
-        });
-    }
-    for (const Provider &provider : providers) {
-        if (!provider->hasItemConformingToTypeIdentifier(platform::UTType::url))
-            continue;
-        attempts->push_back([provider, results](std::function<void()> next) {
-            platform::print(QStringLiteral("Load url"));
-            loadURL(*provider, [results, next](Loaded<platform::URL> loaded) {
-                if (!loaded.value)
-                    platform::print(loaded.error);
-                else
-                    results->link = loaded.value->absoluteString();
-                next();
-            });
-        });
-    }
-    for (const Provider &provider : providers) {
-        if (!provider->hasItemConformingToTypeIdentifier(platform::UTType::text))
-            continue;
-        attempts->push_back([provider, results](std::function<void()> next) {
-            platform::print(QStringLiteral("Load text"));
-            loadText(*provider, [results, next](Loaded<QString> loaded) {
-                if (!loaded.value)
-                    platform::print(loaded.error);
-                else
-                    results->text = loaded.value;
-                next();
-            });
-        });
-    }
+    addPass<QImage>(*attempts, providers, platform::UTType::image, QStringLiteral("Load image"), &loadImage,
+                    [results](const QImage &image) {
+                        // An image without a code leaves the earlier result.
+                        if (std::optional<QString> code = readCode(image))
+                            results->image = code;
+                    });
+    addPass<platform::URL>(*attempts, providers, platform::UTType::url, QStringLiteral("Load url"), &loadURL,
+                           [results](const platform::URL &url) { results->link = url.absoluteString(); });
+    addPass<QString>(*attempts, providers, platform::UTType::text, QStringLiteral("Load text"), &loadText,
+                     [results](const QString &text) { results->text = text; });
 
     QPointer<ActionLoader> self(this);
     runInTurn(attempts, 0, [self, results, done] {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/SessionManager.h"
+#include "app/services/ServicesFixture.h"
 #include "common/qr/QRToolkit.h"
 #include "records/DataMigrationPlan.h"
 #include "records/DataModel.h"
@@ -82,20 +82,12 @@ inline QImage picture(const std::optional<QString> &code)
     return page;
 }
 
-// A sandboxed app group with its store as DataModel.shared, recorders for the watch, the desktop and analytics.
-class ExtensionTest : public ::testing::Test {
+// The services' sandbox (its store as DataModel.shared, a watch recorder, a fresh session manager and widget
+// counter), with recorders for analytics and the desktop.
+class ExtensionTest : public ServicesTest {
 protected:
     ExtensionTest()
-        : watch(std::make_shared<platform::WatchSessionRecorder>())
     {
-        QDir().mkpath(sandbox.appGroup());
-        DataModel::resetShared(std::make_shared<DataModel>(std::make_shared<platform::store::ModelContainer>(
-            DataModel::schema(), DataMigrationPlan::plan(),
-            DataModel::configuration(sandbox.appGroup() + "/Tessaly.sqlite"))));
-        platform::WCSession::defaultSession().resetForTesting();
-        previousWatch = platform::WCSession::setBackend(watch);
-        app::SessionManager::resetShared();
-        platform::WidgetCenter::shared().resetCount();
         previousAnalytics = platform::Analytics::setClient(analytics);
         previousOpener = platform::URLOpener::setShared(opener);
     }
@@ -103,13 +95,7 @@ protected:
     {
         platform::URLOpener::setShared(previousOpener);
         platform::Analytics::setClient(previousAnalytics);
-        app::SessionManager::resetShared();
-        platform::WCSession::setBackend(previousWatch);
-        platform::WCSession::defaultSession().resetForTesting();
-        DataModel::resetShared();
     }
-
-    platform::store::ModelContext &main() { return *DataModel::shared().modelContainer().mainContext(); }
 
     // What another program sees: the saved rows only.
     template <typename T>
@@ -124,26 +110,21 @@ protected:
 
     Favorite *storeFavorite(const QString &url, double orderIndex, std::optional<QString> title = std::nullopt)
     {
-        auto *favorite = new Favorite(platform::makeUUIDString(), orderIndex, title, url);
-        main().insert(favorite);
+        Favorite *favorite = addFavorite(url, orderIndex, std::move(title));
         main().save();
         return favorite;
     }
     History *storeHistory(const QString &url)
     {
-        auto *history = new History(platform::makeUUIDString(), platform::WallClock::now(), url);
-        main().insert(history);
+        History *history = addHistory(url);
         main().save();
         return history;
     }
 
-    testing_support::Sandbox sandbox;
-    std::shared_ptr<platform::WatchSessionRecorder> watch;
     std::shared_ptr<platform::AnalyticsRecorder> analytics = std::make_shared<platform::AnalyticsRecorder>();
     std::shared_ptr<platform::URLOpenerRecorder> opener = std::make_shared<platform::URLOpenerRecorder>();
 
 private:
-    std::shared_ptr<platform::WCSession::Backend> previousWatch;
     std::shared_ptr<platform::Analytics::Client> previousAnalytics;
     std::shared_ptr<platform::URLOpener> previousOpener;
 };
