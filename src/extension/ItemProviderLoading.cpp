@@ -1,11 +1,7 @@
 #include "ItemProviderLoading.h"
 
-#include "ImageFile.h"
-
+#include "platform/image/ImageFile.h"
 #include "platform/ui/UniformTypes.h"
-
-#include <QBuffer>
-#include <QImageReader>
 
 namespace extension {
 namespace {
@@ -32,14 +28,10 @@ void load(const platform::NSItemProvider &provider, const QString &type, Extract
     });
 }
 
-std::optional<QImage> imageFromData(QByteArray bytes)
+// The image, when the reader found one.
+std::optional<QImage> image(const platform::ImageOrError &read)
 {
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    QImage image;
-    if (reader.read(&image) && !image.isNull())
-        return image;
-    return std::nullopt;
+    return read.ok() ? std::optional<QImage>(read.image) : std::nullopt;
 }
 
 } // namespace
@@ -51,9 +43,9 @@ void loadImage(const platform::NSItemProvider &provider, std::function<void(Load
         [](const QVariant &item) -> std::optional<QImage> {
             if (item.userType() == qMetaTypeId<platform::URL>())
                 // A file the image cannot be made from is no image, whatever else it is.
-                return readImageFile(item.value<platform::URL>().toLocalFile());
+                return image(platform::readImageFile(item.value<platform::URL>().toLocalFile()));
             if (item.userType() == QMetaType::QByteArray)
-                return imageFromData(item.toByteArray());
+                return image(platform::decodeImage(item.toByteArray()));
             if (item.userType() == QMetaType::QImage && !item.value<QImage>().isNull())
                 return item.value<QImage>();
             return std::nullopt;

@@ -1,11 +1,9 @@
 #include "ShareRequest.h"
 
-#include "ImageFile.h"
-
 #include "platform/URL.h"
+#include "platform/image/ImageFile.h"
 #include "platform/ui/UniformTypes.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QMimeDatabase>
@@ -54,11 +52,13 @@ std::shared_ptr<NSItemProvider> fileAttachment(const QString &path)
 
 std::shared_ptr<NSItemProvider> imageFile(const QString &path)
 {
+    // The file is read and decoded by the one bounded reader; its error is the load's.
     return provider({platform::UTType::image}, [path](const NSItemProvider::Completion &completion) {
-        if (const std::optional<QString> problem = imageFileProblem(path))
-            completion({}, problem);
+        const platform::ImageOrError read = platform::readImageFile(path);
+        if (read.ok())
+            completion(read.image, std::nullopt);
         else
-            completion(QVariant::fromValue(platform::URL::fromLocalFile(path)), std::nullopt);
+            completion({}, read.error);
     });
 }
 
@@ -101,21 +101,11 @@ std::shared_ptr<NSItemProvider> text(const QString &plain)
 std::shared_ptr<NSItemProvider> textFile(const QString &path)
 {
     return provider({platform::UTType::plainText}, [path](const NSItemProvider::Completion &completion) {
-        if (const std::optional<QString> problem = imageFileProblem(path)) {
-            completion({}, problem);
-            return;
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            completion({}, QStringLiteral("The file “%1” couldn’t be opened.").arg(path));
-            return;
-        }
-        const QByteArray bytes = file.read(maximumTextSize + 1);
-        if (bytes.size() > maximumTextSize) {
-            completion({}, QStringLiteral("The file “%1” is longer than %2 bytes.").arg(path).arg(maximumTextSize));
-            return;
-        }
-        completion(QString::fromUtf8(bytes), std::nullopt);
+        QString error;
+        if (const std::optional<QByteArray> bytes = platform::readRegularFile(path, maximumTextSize, &error))
+            completion(QString::fromUtf8(*bytes), std::nullopt);
+        else
+            completion({}, error);
     });
 }
 

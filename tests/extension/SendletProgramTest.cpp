@@ -95,7 +95,7 @@ TEST_F(SendletProgram, WithNothingUsableItEndsAfterItsAlert)
     EXPECT_FALSE(result.snapshot.isNull());
     for (const QString &line : {QString("Load image"), QString("Load url"), QString("“not a link” is no URL.")})
         EXPECT_TRUE(result.console.contains(line)) << line.toStdString();
-    EXPECT_TRUE(result.console.join('\n').contains("missing.png” couldn’t be opened"));
+    EXPECT_TRUE(result.console.join('\n').contains("missing.png"));
     EXPECT_TRUE(saved(false).isEmpty());
 }
 

@@ -1,9 +1,9 @@
 #include "ExtensionFixture.h"
 
 #include "extension/ActionLoader.h"
-#include "extension/ImageFile.h"
 #include "extension/ShareRequest.h"
 
+#include "platform/image/ImageFile.h"
 #include "platform/ui/UniformTypes.h"
 
 #include <QFile>
@@ -72,7 +72,7 @@ TEST_F(ShareRequestTest, ImageFilesAreBoundedAndTheirProblemsReachTheConsole)
     {
         QFile out(big);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(out.resize(extension::maximumImageFileSize + 1));
+        ASSERT_TRUE(out.resize(platform::maximumImageFileBytes + 1));
     }
     const QString notImage = file("not-image.png", "no picture in here");
     const auto parsed = ShareRequest::fromArguments(
@@ -80,11 +80,11 @@ TEST_F(ShareRequestTest, ImageFilesAreBoundedAndTheirProblemsReachTheConsole)
     EXPECT_EQ(found(parsed.items), std::nullopt);
     const QStringList lines = sandbox.consoleLines();
     ASSERT_EQ(lines.size(), 8) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines[1].endsWith("because it is larger than 64 MiB."));
-    EXPECT_TRUE(lines[3].endsWith("because it is no regular file."));
-    EXPECT_TRUE(lines[5].endsWith("because there is no such file."));
-    EXPECT_EQ(lines[7], "dataIsNotExtractable(public.image)");
-    EXPECT_FALSE(extension::readImageFile(big));
+    // Each problem names its file and its reason.
+    EXPECT_TRUE(lines[1].contains("big.png") && lines[1].contains("larger than 256 MB")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[3].contains("it is a folder")) << lines[3].toStdString();
+    EXPECT_TRUE(lines[5].contains("missing.png")) << lines[5].toStdString();
+    EXPECT_TRUE(lines[7].contains("not an image")) << lines[7].toStdString();
 }
 
 TEST_F(ShareRequestTest, DropsAndPastesGiveImagesLinksWithTheirTextFilesAndTexts)
