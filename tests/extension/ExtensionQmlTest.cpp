@@ -153,7 +153,7 @@ TEST_F(SendletWindowTest, ClosingTheSheetSavesWhatIsPendingBeforeTheProgramEnds)
     // As if the program ended before the main context's automatic save came round.
     main().setAutosaveEnabled(false);
     ASSERT_TRUE(sendlet.start({"--text", "https://orvanek.example/door"}));
-    QTest::qWaitForWindowExposed(sendlet.window());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sendlet.window()));
     sandbox.clock().runPending(); // the load
     ASSERT_NE(sendlet.loader()->contentView(), nullptr);
     harness->settle();
@@ -201,7 +201,7 @@ TEST_F(SendletWindowTest, WithoutArgumentsAPastedImageBecomesTheRequest)
     QQuickWindow *window = start({});
     QGuiApplication::clipboard()->setImage(picture(QString("WIFI:S:Pasted;;")));
     window->requestActivate();
-    QTest::qWaitForWindowActive(window, 2000);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, 2000));
     QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
     settle();
     ASSERT_NE(sendlet.loader(), nullptr);
