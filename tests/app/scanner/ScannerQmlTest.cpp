@@ -4,6 +4,7 @@
 #include "app/scanner/ScannerTypes.h"
 #include "platform/ui/harness/QmlHarness.h"
 
+#include <QPointingDevice>
 #include <QQuickItem>
 #include <QWheelEvent>
 
@@ -105,6 +106,21 @@ TEST_F(ScannerQml, ControllerViewShowsTheCameraAndZoomsWithTheWheel)
     QCoreApplication::sendEvent(&window, &down);
     harness.settle();
     EXPECT_DOUBLE_EQ(device->videoZoomFactor(), 1.0);
+
+    // Two fingers moving apart zoom in by the pinch's scale (counted from where the pinch was recognised).
+    static QPointingDevice *touchscreen = QTest::createTouchDevice();
+    QTest::touchEvent(&window, touchscreen).press(0, QPoint(145, 422)).press(1, QPoint(245, 422));
+    for (int step = 1; step <= 10; ++step) {
+        QTest::touchEvent(&window, touchscreen)
+            .move(0, QPoint(145 - 5 * step, 422))
+            .move(1, QPoint(245 + 5 * step, 422));
+        harness.settle();
+    }
+    QTest::touchEvent(&window, touchscreen).release(0, QPoint(95, 422)).release(1, QPoint(295, 422));
+    harness.settle();
+    EXPECT_GT(device->videoZoomFactor(), 1.2);
+    EXPECT_DOUBLE_EQ(device->videoZoomFactor(), controller.pinchGestureRecognizer()->scale());
+    EXPECT_EQ(controller.pinchGestureRecognizer()->state(), platform::PinchGestureRecognizer::State::Possible);
 }
 
 TEST_F(ScannerQml, RepresentableHostsTheScannerAndHandsOnItsReports)
