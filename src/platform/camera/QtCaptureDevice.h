@@ -39,12 +39,13 @@ public:
 private:
     void setActive(bool active);
 
-    QCameraDevice m_device;
-    QCamera m_camera;
-    QMediaCaptureSession m_capture;
-    QVideoSink m_sink;
+    // Destroyed last: the media framework may hand over a frame until the capture session below is gone.
     std::mutex m_handlerMutex;
     FrameHandler m_handler;
+    QCameraDevice m_device;
+    QCamera m_camera;
+    QVideoSink m_sink;
+    QMediaCaptureSession m_capture;
 };
 
 } // namespace platform
