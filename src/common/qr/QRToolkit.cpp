@@ -1,11 +1,11 @@
 #include "QRToolkit.h"
 
-#include <QPainter>
+#include "ReadCascade.h"
+
 #include <QStringEncoder>
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
-#include <ZXing/ReadBarcode.h>
 
 #include <cmath>
 #include <cstring>
@@ -56,34 +56,6 @@ QImage render(const ZXing::BitMatrix &matrix, int size)
     return image;
 }
 
-// Transparent parts count as the white paper a code is printed on.
-QImage luminance(const QImage &image)
-{
-    if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_Grayscale8);
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    return flat.convertToFormat(QImage::Format_Grayscale8);
-}
-
-std::optional<QString> firstQRText(const QImage &gray)
-{
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                                int(gray.bytesPerLine()));
-    const auto hints = ZXing::DecodeHints()
-                           .setFormats(ZXing::BarcodeFormat::QRCode)
-                           .setTryHarder(true)
-                           .setTryRotate(true);
-    for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints)) {
-        if (result.isValid())
-            return QString::fromStdString(result.text());
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<QImage> QRToolkit::generateFrom(const QString &text, qreal size)
@@ -112,16 +84,12 @@ std::optional<QImage> QRToolkit::generateFrom(const QString &text, qreal size)
 
 std::optional<QString> QRToolkit::readFrom(const QImage &image)
 {
-    if (image.isNull())
-        return std::nullopt;
-    QImage gray = luminance(image);
-    if (gray.isNull())
-        return std::nullopt;
-    if (auto text = firstQRText(gray))
-        return text;
-    // Light modules on a dark ground.
-    gray.invertPixels();
-    return firstQRText(gray);
+    return readWithSteps(image, stillImageSteps);
+}
+
+std::optional<QString> QRToolkit::readFromFrame(const QImage &frame)
+{
+    return readWithSteps(frame, cameraFrameSteps);
 }
 
 } // namespace WendricCommon

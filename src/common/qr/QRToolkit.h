@@ -15,8 +15,12 @@ struct QRToolkit {
     // code cannot hold.
     static std::optional<QImage> generateFrom(const QString &text, qreal size);
 
-    // The text of the first QR code the detector finds (rotated and inverted codes included); nothing without one.
+    // The text of the first QR code found (rotated and inverted codes included); nothing without one, and nothing
+    // for a code that carries no message text. Runs every pass of the reading cascade: for still images.
     static std::optional<QString> readFrom(const QImage &image);
+
+    // The same with only the passes cheap enough for every camera frame.
+    static std::optional<QString> readFromFrame(const QImage &frame);
 };
 
 } // namespace WendricCommon

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace WendricCommon {
+
+// What a decoder made of an image: nothing found, or the first code it vouches for, whose text is empty of value
+// when that code carries no message text (a binary payload).
+struct Decoded {
+    bool found = false;
+    std::optional<QString> text;
+};
+
+// zxing-cpp on an 8-bit grey image. A binary image (0 and 255 only) is taken as it is, without its own
+// thresholding.
+Decoded decodeWithZXing(const QImage &gray, bool binary = false);
+
+// ZBar on an 8-bit grey image, its bytes taken raw (no character set conversion).
+Decoded decodeWithZBar(const QImage &gray);
+
+} // namespace WendricCommon
