@@ -6,7 +6,7 @@ namespace app {
 
 platform::MetadataObjects readQRCodes(const QImage &luminance)
 {
-    if (auto text = WendricCommon::QRToolkit::readFrom(luminance))
+    if (auto text = WendricCommon::QRToolkit::readFromFrame(luminance))
         return {platform::MetadataObject{platform::MetadataObject::qrType, std::move(text)}};
     return {};
 }
