@@ -16,6 +16,8 @@
 #include "records/settings/PublicSettings.h"
 #include "screens/auth/AuthenticationManager.h"
 
+#include <QQmlEngine>
+
 #include <algorithm>
 
 namespace screens {
@@ -104,6 +106,8 @@ HistoryCellView *HistoryListView::cellFor(QObject *record)
         },
         m_environment, this);
     connect(history, &History::urlChanged, cell, [cell, history] { cell->setUrl(history->url()); });
+    // Handed to QML by a call: the list keeps it, not the engine.
+    QQmlEngine::setObjectOwnership(cell, QQmlEngine::CppOwnership);
     m_cells.insert(history, cell);
     return cell;
 }
