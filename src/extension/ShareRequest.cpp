@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace extension::ShareRequest {
 namespace {
@@ -40,6 +41,15 @@ std::optional<platform::URL> linkFrom(const QString &text)
     return url;
 }
 
+// Files are read and decoded on a worker thread, one load at a time as the loader asks; the answer reaches the main
+// queue as every load's does.
+NSItemProvider::Loader onWorker(NSItemProvider::Loader load)
+{
+    return [load](const NSItemProvider::Completion &completion) {
+        [[maybe_unused]] QFuture<void> running = QtConcurrent::run([load, completion] { load(completion); });
+    };
+}
+
 std::shared_ptr<NSItemProvider> fileAttachment(const QString &path)
 {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
@@ -53,13 +63,13 @@ std::shared_ptr<NSItemProvider> fileAttachment(const QString &path)
 std::shared_ptr<NSItemProvider> imageFile(const QString &path)
 {
     // The file is read and decoded by the one bounded reader; its error is the load's.
-    return provider({platform::UTType::image}, [path](const NSItemProvider::Completion &completion) {
+    return provider({platform::UTType::image}, onWorker([path](const NSItemProvider::Completion &completion) {
         const platform::ImageOrError read = platform::readImageFile(path);
         if (read.ok())
             completion(read.image, std::nullopt);
         else
             completion({}, read.error);
-    });
+    }));
 }
 
 std::shared_ptr<NSItemProvider> imageData(const QImage &image)
@@ -100,13 +110,13 @@ std::shared_ptr<NSItemProvider> text(const QString &plain)
 
 std::shared_ptr<NSItemProvider> textFile(const QString &path)
 {
-    return provider({platform::UTType::plainText}, [path](const NSItemProvider::Completion &completion) {
+    return provider({platform::UTType::plainText}, onWorker([path](const NSItemProvider::Completion &completion) {
         QString error;
         if (const std::optional<QByteArray> bytes = platform::readRegularFile(path, maximumTextSize, &error))
             completion(QString::fromUtf8(*bytes), std::nullopt);
         else
             completion({}, error);
-    });
+    }));
 }
 
 std::shared_ptr<platform::NSInputItem> item(std::shared_ptr<NSItemProvider> attachment)

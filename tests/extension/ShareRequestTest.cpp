@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QMimeData>
+#include <QThreadPool>
 
 using extension::ActionLoader;
 using namespace extension_tests;
@@ -24,8 +25,11 @@ protected:
         ActionLoader loader(std::make_shared<platform::NSExtensionContext>(std::move(items)), &environment);
         bool done = false;
         loader.loadContent([&] { done = true; });
-        while (!done && sandbox.clock().pendingCount() > 0)
+        // Files are read on worker threads; their answers then wait on the main queue.
+        for (int turn = 0; !done && turn < 1000; ++turn) {
+            QThreadPool::globalInstance()->waitForDone();
             sandbox.clock().runPending();
+        }
         return loader.qrContent();
     }
 
