@@ -1,0 +1,70 @@
+#include "platform/ui/harness/QmlHarness.h"
+#include "screens/rows/HistoryCellView.h"
+#include "screens/rows/RowTypes.h"
+#include "support/TestEnvironment.h"
+
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+using qml_testing::QmlHarness;
+
+namespace {
+
+class RowLabelQml : public ::testing::Test {
+protected:
+    void SetUp() override { screens::registerRowTypes(); }
+
+    screens::HistoryCellView *row(std::optional<QString> title, const QString &url)
+    {
+        return new screens::HistoryCellView(std::move(title), url, {}, {}, &environment, &owner);
+    }
+
+    testing_support::Sandbox sandbox;
+    platform::Environment environment;
+    QObject owner;
+};
+
+// Icon or "safari"; title over text on one line each; an untitled text cut after two lines and always two tall.
+TEST_F(RowLabelQml, IconAndOneOrTwoLines)
+{
+    const QString longText = QString(QStringLiteral("a rather long text that needs more than two lines ")).repeated(6);
+    QmlHarness harness;
+    QObject *scene = harness.loadInline(R"(
+        import QtQuick
+        Column {
+            required property QtObject theme
+            required property QtObject shortRow
+            required property QtObject longRow
+            required property QtObject titledRow
+            width: 300
+            RowLabel { objectName: "short"; width: 300; row: shortRow; theme: parent.theme }
+            RowLabel { objectName: "long"; width: 300; row: longRow; theme: parent.theme }
+            RowLabel { objectName: "titled"; width: 300; row: titledRow; theme: parent.theme }
+        })",
+                                        {{"theme", QVariant::fromValue<QObject *>(environment.theme())},
+                                         {"shortRow", QVariant::fromValue<QObject *>(row(std::nullopt, QStringLiteral("https://github.com/orvanek")))},
+                                         {"longRow", QVariant::fromValue<QObject *>(row(std::nullopt, longText))},
+                                         {"titledRow", QVariant::fromValue<QObject *>(row(QStringLiteral("Lunch"), longText))}});
+    ASSERT_NE(scene, nullptr) << harness.errors().join('\n').toStdString();
+    const auto part = [&](const char *label, const char *name) {
+        auto *found = QmlHarness::findItem(harness.find<QQuickItem>(QString::fromLatin1(label)), QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << label << " " << name;
+        return found;
+    };
+
+    EXPECT_TRUE(part("short", "rowIcon")->isVisible());
+    EXPECT_FALSE(part("short", "rowSymbol")->isVisible());
+    EXPECT_TRUE(part("long", "rowSymbol")->isVisible());
+    EXPECT_EQ(harness.find<QQuickItem>("short")->implicitHeight(), harness.find<QQuickItem>("long")->implicitHeight());
+    EXPECT_EQ(part("long", "rowText")->property("lineCount").toInt(), 2);
+    EXPECT_TRUE(part("long", "rowText")->property("truncated").toBool());
+
+    EXPECT_FALSE(part("titled", "rowText")->isVisible());
+    EXPECT_EQ(part("titled", "rowTitle")->property("text").toString(), QStringLiteral("Lunch"));
+    EXPECT_EQ(part("titled", "rowSubtitle")->property("lineCount").toInt(), 1);
+    EXPECT_TRUE(part("titled", "rowSubtitle")->property("truncated").toBool());
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
+}
+
+} // namespace
