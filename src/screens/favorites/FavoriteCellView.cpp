@@ -53,15 +53,23 @@ void FavoriteCellView::handleRowTap()
     });
 }
 
+void FavoriteCellView::tapEnded()
+{
+    if (!m_pressLifted)
+        handleRowTap();
+}
+
 void FavoriteCellView::pressBegan(double x, double y)
 {
     cancelLongPress();
     m_pressStart = QPointF(x, y);
+    m_pressLifted = false;
     QPointer<FavoriteCellView> self(this);
     m_longPress = platform::Timer::scheduledTimer(minimumPressDuration, [self](platform::Timer &) {
         if (!self)
             return;
         self->m_longPress.reset();
+        self->m_pressLifted = true;
         if (self->m_dragAction)
             self->m_dragAction(self->m_thisCellPosition, self->m_thisCellHeight);
     });

@@ -64,6 +64,8 @@ public:
 
     // A single tap on the row.
     Q_INVOKABLE void handleRowTap();
+    // The row's tap gesture ended: a tap, unless that same press has lifted the row.
+    Q_INVOKABLE void tapEnded();
     // The pointer went down on the row, moved, or let go (positions in any fixed frame, e.g. the window's).
     Q_INVOKABLE void pressBegan(double x, double y);
     Q_INVOKABLE void pressMoved(double x, double y);
@@ -92,6 +94,7 @@ private:
     double m_thisCellPosition = 0;
     bool m_isTapped = false;
     QPointF m_pressStart;
+    bool m_pressLifted = false;
     std::shared_ptr<platform::Timer> m_longPress;
 };
 

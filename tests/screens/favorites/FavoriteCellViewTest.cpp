@@ -58,10 +58,18 @@ TEST_F(FavoriteCellViewTest, LongPressLiftsAtTheLastMeasuredFrame)
     EXPECT_EQ(lifts[0], std::make_pair(176.0, 76.0));
     EXPECT_EQ(taps, 0);
 
-    // Letting go after the lift changes nothing more.
+    // Letting go after the lift changes nothing more, and that press is no tap.
     cell->pressEnded();
+    cell->tapEnded();
     sandbox.clock().advance(1);
     EXPECT_EQ(lifts.size(), 1u);
+    EXPECT_EQ(taps, 0);
+
+    // The next short press is a tap again.
+    cell->pressBegan(100, 200);
+    cell->pressEnded();
+    cell->tapEnded();
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(FavoriteCellViewTest, PressThatMovesOrEndsEarlyLiftsNothing)

@@ -99,6 +99,7 @@ TEST_F(FavoritesQml, FavoriteCellViewMeasuresItselfAndForwardsTapsAndPresses)
     QTest::mouseRelease(&harness.view(), Qt::LeftButton, Qt::NoModifier, centre);
     ASSERT_EQ(lifts.size(), 1u);
     EXPECT_EQ(lifts[0], std::make_pair(longText->thisCellPosition(), longText->thisCellHeight()));
+    EXPECT_EQ(taps, 1); // the hold that lifted the row is no tap
 
     // Moved more than 10 first: nothing.
     QTest::mousePress(&harness.view(), Qt::LeftButton, Qt::NoModifier, centre);

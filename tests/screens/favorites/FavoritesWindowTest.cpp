@@ -12,13 +12,42 @@ using qml_testing::QmlHarness;
 
 namespace {
 
-class FavoritesWindow : public FavoritesFixture {
+enum class Pointer { Mouse, Touch };
+
+class FavoritesWindow : public FavoritesFixture, public ::testing::WithParamInterface<Pointer> {
 protected:
     void SetUp() override { screens::registerFavoriteTypes(); }
+
+    void press(QQuickWindow *window, QPoint point)
+    {
+        if (GetParam() == Pointer::Mouse)
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
+        else
+            QTest::touchEvent(window, touchscreen()).press(0, point, window);
+    }
+    void move(QQuickWindow *window, QPoint point)
+    {
+        if (GetParam() == Pointer::Mouse)
+            QTest::mouseMove(window, point);
+        else
+            QTest::touchEvent(window, touchscreen()).move(0, point, window);
+    }
+    void release(QQuickWindow *window, QPoint point)
+    {
+        if (GetParam() == Pointer::Mouse)
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point);
+        else
+            QTest::touchEvent(window, touchscreen()).release(0, point, window);
+    }
+    static QPointingDevice *touchscreen()
+    {
+        static QPointingDevice *device = QTest::createTouchDevice();
+        return device;
+    }
 };
 
 // Press and hold a favourite, drag it two slots down and let go: the store holds the new order.
-TEST_F(FavoritesWindow, HoldAndDragReordersTheStoredFavorites)
+TEST_P(FavoritesWindow, HoldAndDragReordersTheStoredFavorites)
 {
     addFavorites(4);
     turn();
@@ -36,7 +65,7 @@ TEST_F(FavoritesWindow, HoldAndDragReordersTheStoredFavorites)
     QPoint point = first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint();
     QQuickWindow *window = &harness.view();
 
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
+    press(window, point);
     sandbox.clock().advance(0.5);
     harness.settle();
     ASSERT_NE(view->list18()->draggingItem(), nullptr);
@@ -45,11 +74,11 @@ TEST_F(FavoritesWindow, HoldAndDragReordersTheStoredFavorites)
     const QPoint end = point + QPoint(0, int(2 * slot + 4));
     while (point.y() < end.y()) {
         point.setY(std::min(end.y(), point.y() + 8));
-        QTest::mouseMove(window, point);
+        move(window, point);
     }
     harness.settle();
     EXPECT_EQ(listedUrls(), (QStringList{"f1", "f2", "f0", "f3"}));
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point);
+    release(window, point);
     harness.settle();
     EXPECT_TRUE(view->list18()->runningMoveAnimation());
     sandbox.clock().advance(screens::FavoriteList18::defaultAnimationDurationValue);
@@ -73,5 +102,8 @@ TEST_F(FavoritesWindow, HoldAndDragReordersTheStoredFavorites)
     EXPECT_EQ(after["f3"], before["f3"]);
     EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(MouseAndTouch, FavoritesWindow, ::testing::Values(Pointer::Mouse, Pointer::Touch),
+                         [](const auto &info) { return info.param == Pointer::Mouse ? "Mouse" : "Touch"; });
 
 } // namespace
