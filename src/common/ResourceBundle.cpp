@@ -2,10 +2,6 @@
 
 #include "platform/Console.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-#include <dlfcn.h>
 
 namespace WendricCommon {
 namespace {
@@ -20,15 +16,7 @@ public:
 
 platform::Bundle codeBundle()
 {
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void *>(&BundleFinder::anchor), &info) && info.dli_fname) {
-        const QString folder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-        const QString resources = QDir::cleanPath(folder + QStringLiteral("/../share/vellumo"));
-        return platform::Bundle(folder, QFileInfo(resources).isDir() ? std::optional<QString>(resources)
-                                                                     : std::nullopt,
-                                {}, false);
-    }
-    return platform::Bundle(QDir::currentPath(), std::nullopt, {}, false);
+    return platform::Bundle::containing(reinterpret_cast<const void *>(&BundleFinder::anchor));
 }
 
 std::vector<std::optional<QString>> libraryBundleCandidates()

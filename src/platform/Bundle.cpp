@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <dlfcn.h>
+
 namespace platform {
 
 Bundle::Bundle(QString bundlePath, std::optional<QString> resourcePath, QVariantMap infoDictionary, bool hasInfo)
@@ -37,6 +39,18 @@ const Bundle &Bundle::main()
                       !info.isEmpty());
     }();
     return bundle;
+}
+
+Bundle Bundle::containing(const void *address)
+{
+    Dl_info info{};
+    if (::dladdr(address, &info) && info.dli_fname) {
+        const QString folder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+        const QString resources = QDir::cleanPath(folder + QStringLiteral("/../share/vellumo"));
+        return Bundle(folder, QFileInfo(resources).isDir() ? std::optional<QString>(resources) : std::nullopt, {},
+                      false);
+    }
+    return Bundle(QDir::currentPath(), std::nullopt, {}, false);
 }
 
 std::optional<Bundle> Bundle::open(const QString &path)

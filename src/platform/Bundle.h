@@ -17,6 +17,9 @@ public:
     static const Bundle &main();
     // Opens the bundle folder at path; empty when there is no folder.
     static std::optional<Bundle> open(const QString &path);
+    // The bundle of the binary that holds the code at address (found through a symbol of it): its folder, with
+    // ../share/vellumo as its resources where that exists.
+    static Bundle containing(const void *address);
     // The information dictionary built into this program.
     static QVariantMap builtInInfoDictionary();
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/URL.h"
+#include "platform/ui/Environment.h"
+#include "platform/ui/PresentationOptions.h"
+#include "screens/look/GradientBackgroundView.h"
+#include "screens/look/RoundedButtonStyle.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace app {
+
+// A project the program is built on, with the page that opens from its button.
+class AcknowledgedProject : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(screens::RoundedButtonStyle *style READ style CONSTANT)
+
+public:
+    AcknowledgedProject(QString name, platform::URL page, platform::Environment *environment, QObject *parent);
+
+    QString name() const { return m_name; }
+    platform::URL page() const { return m_page; }
+    screens::RoundedButtonStyle *style() const { return m_style; }
+
+private:
+    QString m_name;
+    platform::URL m_page;
+    screens::RoundedButtonStyle *m_style;
+};
+
+// The sheet behind "Acknowledgments": a thank-you line and a button per credited project, opening its web page. It
+// stops at medium height only.
+class AcknowledgmentsView : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QList<QObject *> projects READ projects CONSTANT)
+    Q_PROPERTY(platform::PresentationOptions *presentation READ presentation CONSTANT)
+    Q_PROPERTY(screens::GradientBackgroundView *background READ background CONSTANT)
+
+public:
+    explicit AcknowledgmentsView(platform::Environment *environment, QObject *parent = nullptr);
+
+    QList<QObject *> projects() const { return m_projects; }
+    platform::PresentationOptions *presentation() const { return m_presentation; }
+    screens::GradientBackgroundView *background() const { return m_background; }
+    Q_INVOKABLE QString localized(const QString &key) const;
+
+    // Opens the project's page in the in-app browser.
+    Q_INVOKABLE void openProject(int index);
+
+private:
+    QList<QObject *> m_projects;
+    platform::PresentationOptions *m_presentation;
+    screens::GradientBackgroundView *m_background;
+};
+
+} // namespace app

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellumo.Platform
+
+// The acknowledgments sheet: the thank-you line and a button per credited project over the gradient.
+Item {
+    id: root
+
+    required property QtObject view
+    required property QtObject environment
+
+    readonly property QtObject theme: environment.theme
+
+    GradientBackgroundView {
+        anchors.fill: parent
+        object: root.view.background
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.height
+        clip: true
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        Column {
+            id: column
+            width: parent.width
+
+            RowLayout {
+                x: 32
+                width: parent.width - 64
+                height: implicitHeight + 24 + 12
+                SystemImage {
+                    name: "heart.fill"
+                    size: root.theme.body.pixelSize + 2
+                    color: root.theme.systemRed
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: root.view.localized("Thanks to all the developers who made the following libraries:")
+                    font: root.theme.body
+                    color: root.theme.primary
+                    wrapMode: Text.Wrap
+                }
+            }
+
+            Column {
+                x: 28
+                width: parent.width - 56
+                spacing: 8
+                bottomPadding: 28
+
+                Repeater {
+                    model: root.view.projects
+                    delegate: RoundedButtonStyle {
+                        required property QtObject modelData
+                        required property int index
+                        objectName: "projectRow" + index
+                        width: parent.width
+                        style: modelData.style
+                        onClicked: root.view.openProject(index)
+
+                        Text {
+                            horizontalAlignment: Text.AlignHCenter
+                            text: modelData.name
+                            textFormat: Text.PlainText
+                            font: root.theme.body
+                            color: root.theme.accentColor
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

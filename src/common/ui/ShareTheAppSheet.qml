@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls
+import Vellumo.Platform
+
+// The share-this-app sheet at half height: the caller's background, the QR code of the store page with the icon in
+// its centre, and the store and share buttons above, copy and save below. Everything it does belongs to its
+// ShareTheAppSheet and the content of the presentation.
+Sheet {
+    id: root
+
+    required property QtObject sheet
+    // The caller's view, drawn behind the content.
+    property Component backgroundView: null
+
+    readonly property QtObject content: sheet.content
+
+    isPresented: sheet.isPresented
+    presentation: content ? content.presentation : null
+    onDismissed: sheet.isPresented = false
+
+    component SymbolButton: AbstractButton {
+        id: button
+        property string symbol
+        property alias image: picture.image
+        readonly property real symbolSize: root.theme.title.pixelSize * 1.3
+        implicitWidth: symbolSize + 16
+        implicitHeight: symbolSize + 16
+        opacity: down ? 0.5 : 1
+        contentItem: Item {
+            SystemImage {
+                id: glyph
+                anchors.centerIn: parent
+                visible: button.symbol !== ""
+                name: button.symbol
+                size: button.symbolSize
+                color: root.theme.accentColor
+                // Swapped symbols replace each other with a short bounce.
+                onNameChanged: swap.restart()
+                SequentialAnimation {
+                    id: swap
+                    NumberAnimation { target: glyph; property: "scale"; to: 0.6; duration: 90 }
+                    NumberAnimation { target: glyph; property: "scale"; to: 1; duration: 160; easing.type: Easing.OutBack }
+                }
+            }
+            ImageView {
+                id: picture
+                anchors.centerIn: parent
+                visible: button.symbol === ""
+                width: button.symbolSize
+                height: button.symbolSize
+            }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.content !== null
+        sourceComponent: root.content && root.content.hasComposedImage ? shareContent : noImage
+    }
+
+    Component {
+        id: noImage
+        Item {
+            SystemImage {
+                objectName: "shareTheAppNoImage"
+                anchors.centerIn: parent
+                name: "xmark"
+                size: root.theme.title.pixelSize
+                color: root.theme.primary
+            }
+        }
+    }
+
+    Component {
+        id: shareContent
+        Item {
+            Loader {
+                anchors.fill: parent
+                sourceComponent: root.backgroundView
+            }
+
+            Item {
+                anchors.fill: parent
+                anchors.margins: 16
+
+                SymbolButton {
+                    objectName: "shareTheAppStore"
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    image: root.content.storeSymbol
+                    onClicked: root.content.openStore()
+                }
+                SymbolButton {
+                    objectName: "shareTheAppShare"
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    symbol: "square.and.arrow.up"
+                    onClicked: root.content.share()
+                }
+                SymbolButton {
+                    objectName: "shareTheAppCopy"
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    symbol: root.content.copySymbol
+                    onClicked: root.content.copyLink()
+                }
+                SymbolButton {
+                    objectName: "shareTheAppSave"
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    symbol: root.content.saveSymbol
+                    onClicked: root.content.saveImage()
+                }
+            }
+
+            ImageView {
+                objectName: "shareTheAppCode"
+                anchors.fill: parent
+                anchors.margins: 80
+                image: root.content.composedImage
+            }
+
+            ShareSheet {
+                environment: root.environment
+                link: root.content.shareLink
+            }
+        }
+    }
+}

@@ -1,0 +1,84 @@
+#include "ActivityViewController.h"
+
+#include "Pasteboard.h"
+#include "platform/Console.h"
+#include "platform/URLOpener.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+// A shared file is copied whole; anything bigger than this is not ours to copy.
+constexpr qint64 maximumCopySize = 256 * 1024 * 1024;
+} // namespace
+
+UIActivityViewController::UIActivityViewController(const URL &activityItem, QObject *parent)
+    : UIViewController(parent)
+    , m_item(activityItem)
+{
+    connect(this, &UIViewController::presentedViewControllerChanged, this, &UIActivityViewController::isPresentedChanged);
+}
+
+QString UIActivityViewController::item() const
+{
+    return m_item.isFileURL() ? m_item.toLocalFile() : m_item.absoluteString();
+}
+
+void UIActivityViewController::setPresented(bool presented)
+{
+    if (!presented && isPresented())
+        dismiss(true);
+}
+
+QUrl UIActivityViewController::suggestedFileURL() const
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    const QString name = m_item.isFileURL() ? QFileInfo(m_item.toLocalFile()).fileName()
+                                            : QStringLiteral("Shared Link.txt");
+    return QUrl::fromLocalFile(folder + QLatin1Char('/') + name);
+}
+
+void UIActivityViewController::copyItem()
+{
+    Pasteboard::general().setURL(m_item);
+    setPresented(false);
+}
+
+bool UIActivityViewController::saveItem(const QString &fileOrFileURL)
+{
+    const QUrl asURL(fileOrFileURL);
+    const QString path = asURL.isLocalFile() ? asURL.toLocalFile() : fileOrFileURL;
+    if (path.isEmpty())
+        return false;
+    QByteArray bytes = m_item.absoluteString().toUtf8();
+    if (m_item.isFileURL()) {
+        QFile source(m_item.toLocalFile());
+        if (!source.open(QIODevice::ReadOnly) || source.size() > maximumCopySize) {
+            print(QStringLiteral("Cannot read %1").arg(source.fileName()));
+            return false;
+        }
+        bytes = source.readAll();
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        print(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    setPresented(false);
+    return true;
+}
+
+void UIActivityViewController::openItem()
+{
+    URLOpener::shared().open(m_item, {});
+    setPresented(false);
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#include "SafariViewController.h"
+
+#include "platform/MainQueue.h"
+#include "platform/URLOpener.h"
+
+#include <QPointer>
+
+namespace platform {
+
+SFSafariViewController::SFSafariViewController(const URL &url, QObject *parent)
+    : UIViewController(parent)
+    , m_url(url)
+{
+}
+
+void SFSafariViewController::viewDidAppear()
+{
+    URLOpener::shared().open(m_url, {});
+    QPointer<SFSafariViewController> self(this);
+    MainQueue::async([self] {
+        if (self)
+            self->dismiss(true);
+    });
+}
+
+} // namespace platform
