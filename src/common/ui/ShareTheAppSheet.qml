@@ -27,15 +27,18 @@ Sheet {
         implicitHeight: symbolSize + 16
         opacity: down ? 0.5 : 1
         contentItem: Item {
-            SystemImage {
+            // Swapped symbols replace each other with a short bounce.
+            Item {
                 id: glyph
-                anchors.centerIn: parent
+                anchors.fill: parent
                 visible: button.symbol !== ""
-                name: button.symbol
-                size: button.symbolSize
-                color: root.theme.accentColor
-                // Swapped symbols replace each other with a short bounce.
-                onNameChanged: swap.restart()
+                SystemImage {
+                    anchors.centerIn: parent
+                    name: button.symbol
+                    size: button.symbolSize
+                    color: root.theme.accentColor
+                    onNameChanged: swap.restart()
+                }
                 SequentialAnimation {
                     id: swap
                     NumberAnimation { target: glyph; property: "scale"; to: 0.6; duration: 90 }
