@@ -29,7 +29,7 @@ QTemporaryDir &workFolder()
 
 void removeStore(const QString &path)
 {
-    for (const QString &suffix : {"", "-wal", "-shm"})
+    for (const char *suffix : {"", "-wal", "-shm"})
         QFile::remove(path + suffix);
 }
 

@@ -95,6 +95,12 @@ qsizetype trimmedLength(QStringView match)
 struct LinkDetector::Private {
     psl_ctx_t *psl = nullptr;
 
+    Private() = default;
+    Private(const Private &) = delete;
+    Private &operator=(const Private &) = delete;
+    // Freed at exit, so a leak check reports only real leaks.
+    ~Private() { psl_free(psl); }
+
     bool isPublicTopLevelDomain(const QString &host) const
     {
         const QString tld = host.section(QLatin1Char('.'), -1).toLower();

@@ -51,7 +51,7 @@ TEST_F(RecordsTest, TheCrashCounterAcrossLaunches)
     for (const Case &c : table) {
         SCOPED_TRACE(testing::Message() << "counter " << c.counter << ", store " << int(c.store));
         QDir(storePath()).removeRecursively();
-        for (const QString &suffix : {"", "-wal", "-shm"}) {
+        for (const char *suffix : {"", "-wal", "-shm"}) {
             QFile::remove(storePath() + suffix);
             QFile::remove(backup + suffix);
         }
@@ -67,8 +67,9 @@ TEST_F(RecordsTest, TheCrashCounterAcrossLaunches)
         EXPECT_EQ(opening.container != nullptr, c.opens) << opening.failure.toStdString();
         EXPECT_EQ(crashCount(), c.counterAfter);
         EXPECT_EQ(QFile::exists(backup), c.backedUp);
-        if (c.store == Store::notADatabase && !c.opens)
+        if (c.store == Store::notADatabase && !c.opens) {
             EXPECT_EQ(opening.failure, "file is not a database");
+        }
     }
 }
 

@@ -13,9 +13,9 @@ enum class IntentInputConnectionBehavior { Default, ConnectToPreviousIntentResul
 
 // How a parameter is declared: what the runtime shows and accepts. Dialogs are never declared here.
 struct IntentParameterOptions {
-    QString title;
-    std::optional<QString> description;
-    QStringList supportedTypeIdentifiers; // files only
+    QString title = {};
+    std::optional<QString> description = std::nullopt;
+    QStringList supportedTypeIdentifiers = {}; // files only
     IntentInputConnectionBehavior inputConnectionBehavior = IntentInputConnectionBehavior::Default;
 };
 

@@ -12,7 +12,9 @@ namespace {
 QStringList pushedURLs(const QVariantMap &context)
 {
     QStringList result;
-    for (const CodableFavorite &favorite : decodeFavorites(context.value("json").toByteArray()).value())
+    // Kept in a variable: a range over value() of a temporary would outlive the optional it points into.
+    const auto favorites = decodeFavorites(context.value("json").toByteArray());
+    for (const CodableFavorite &favorite : favorites.value())
         result << favorite.url;
     return result;
 }

@@ -59,10 +59,9 @@ void resize(QWindow &window, int width)
 void setShown(QWindow &window, bool shown)
 {
     window.setVisible(shown);
-    if (shown)
-        QTest::qWaitForWindowExposed(&window, 5000);
-    else
-        QTest::qWaitFor([&] { return !window.isExposed(); }, 5000);
+    const bool reached = shown ? QTest::qWaitForWindowExposed(&window, 5000)
+                               : QTest::qWaitFor([&] { return !window.isExposed(); }, 5000);
+    EXPECT_TRUE(reached) << (shown ? "the window never appeared" : "the window never went away");
     QCoreApplication::processEvents();
 }
 

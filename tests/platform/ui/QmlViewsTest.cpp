@@ -250,8 +250,9 @@ TEST(UiQml, SymbolsShowWhatTheirNamesSay)
             << outline;
     }
     for (const QString &name : platform::Symbols::symbolNames()) {
-        if (name.endsWith(QLatin1String(".fill")))
+        if (name.endsWith(QLatin1String(".fill"))) {
             EXPECT_GT(inkedShare(harness, image, name), 0.22) << name.toStdString();
+        }
     }
     EXPECT_GT(inkedShare(harness, image, QStringLiteral("lock.open.fill")),
               0.9 * inkedShare(harness, image, QStringLiteral("lock.fill")));

@@ -222,8 +222,9 @@ TEST(RowIconImage, KindOfTheLinkOrNone)
         SCOPED_TRACE(c.text);
         const std::optional<QImage> image = screens::rowIconImage(QString::fromUtf8(c.text));
         ASSERT_EQ(image.has_value(), c.kind.has_value());
-        if (c.kind)
+        if (c.kind) {
             EXPECT_EQ(*image, iconImage(*c.kind));
+        }
     }
 }
 

@@ -89,7 +89,10 @@ public:
         m_view->setContent(m_host->url(), m_host.get(), m_host->create());
         m_view->resize(size);
         m_view->show();
-        QTest::qWaitForWindowExposed(m_view.get());
+        // A window that never appears fails every load rather than passing tests on nothing drawn.
+        m_exposed = QTest::qWaitForWindowExposed(m_view.get());
+        if (!m_exposed)
+            m_errors << QStringLiteral("The test window was never exposed.");
         m_view->requestActivate();
         settle();
     }
@@ -103,6 +106,8 @@ public:
     // Makes "qrc:/vellumo/<fileName>" with the given properties (required ones included); null on failure.
     QObject *load(const QString &fileName, const QVariantMap &properties = {})
     {
+        if (!m_exposed)
+            return nullptr;
         QQmlEngine *engine = m_view->engine();
         QQmlEngine::setObjectOwnership(m_view->rootObject(), QQmlEngine::CppOwnership);
         const QJSValue host = engine->newQObject(m_view->rootObject());
@@ -119,6 +124,8 @@ public:
     // Makes an object of QML text that is read as if it were a file of qrc:/vellumo/, so it can use our views by name.
     QObject *loadInline(const QByteArray &qml, const QVariantMap &properties = {})
     {
+        if (!m_exposed)
+            return nullptr;
         auto *component = new QQmlComponent(m_view->engine(), m_view.get());
         component->setData(qml, QUrl(QStringLiteral("qrc:/vellumo/InlineScene.qml")));
         QQmlEngine *engine = m_view->engine();
@@ -210,7 +217,8 @@ public:
         if (m_view->isActive())
             return;
         m_view->requestActivate();
-        QTest::qWaitForWindowActive(m_view.get(), 2000);
+        if (!QTest::qWaitForWindowActive(m_view.get(), 2000))
+            qWarning("The test window did not become active; key events may go astray.");
     }
 
     static ManualAnimationDriver &animationDriver()
@@ -236,6 +244,7 @@ private:
     std::unique_ptr<QQmlComponent> m_host;
     QObject *m_object = nullptr;
     QStringList m_errors;
+    bool m_exposed = false;
 };
 
 } // namespace qml_testing
