@@ -10,22 +10,18 @@
 namespace WendricCommon {
 namespace {
 
-// The secure address of the store's product pages, to which each application's store identifier is joined.
-constexpr const char *storePagePrefix = "https://store.wendric.example/app/id";
-
 struct Entry {
-    const char *name;           // the name as written in the string table, also the icon's name
+    const char *name; // the name as written in the string table, also the icon's and the store identifier's key
     const char *descriptionKey;
-    const char *storeIdentifier;
 };
 
 const Entry &entry(WendricApp::Case value)
 {
     static const Entry entries[] = {
-        {"Tallowick", "TALLOWICK_DESCRIPTION", "6104382957"},
-        {"Vellumo", "VELLUMO_DESCRIPTION", "6447103825"},
-        {"Marrowlit", "MARROWLIT_DESCRIPTION", "6471920346"},
-        {"Sondrafel", "SONDRAFEL_DESCRIPTION", "6502183746"},
+        {"Tallowick", "TALLOWICK_DESCRIPTION"},
+        {"Vellumo", "VELLUMO_DESCRIPTION"},
+        {"Marrowlit", "MARROWLIT_DESCRIPTION"},
+        {"Sondrafel", "SONDRAFEL_DESCRIPTION"},
     };
     return entries[int(value)];
 }
@@ -74,8 +70,12 @@ QImage WendricApp::icon() const
 
 platform::URL WendricApp::link() const
 {
-    return *platform::URL::fromString(QString::fromLatin1(storePagePrefix) +
-                                      QString::fromLatin1(entry(m_case).storeIdentifier));
+    // The store's page prefix and each application's store identifier are the maker's data in the bundle.
+    const platform::Bundle &bundle = libraryBundle();
+    const QVariantMap identifiers =
+        bundle.infoDictionary().value_or(QVariantMap()).value(QStringLiteral("WendricStoreIdentifiers")).toMap();
+    const QString identifier = identifiers.value(QString::fromLatin1(entry(m_case).name)).toString();
+    return *platform::URL::fromString(bundle.infoText(QStringLiteral("WendricStorePagePrefix")) + identifier);
 }
 
 } // namespace WendricCommon

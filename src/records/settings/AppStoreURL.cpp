@@ -1,8 +1,9 @@
 #include "AppStoreURL.h"
 
+#include "common/apps/WendricApp.h"
+
 const platform::URL &appStoreURL()
 {
-    static const platform::URL url =
-        *platform::URL::fromString(QStringLiteral("https://store.wendric.example/app/id6447103825"));
+    static const platform::URL url = WendricCommon::WendricApp(WendricCommon::WendricApp::vellumo).link();
     return url;
 }
