@@ -33,6 +33,14 @@ QImage reducedTo(const QImage &gray, int maxSide)
         return gray;
     // A whole factor, on a size it divides: OpenCV then averages blocks, many times faster than at any ratio.
     const int factor = (longSide + maxSide - 1) / maxSide;
+    if (std::min(gray.width(), gray.height()) < factor) {
+        // A line, thinner than the factor: no whole block fits across it.
+        cv::Mat reduced;
+        cv::resize(matOf(gray), reduced,
+                   cv::Size(std::max(1, gray.width() / factor), std::max(1, gray.height() / factor)), 0, 0,
+                   cv::INTER_AREA);
+        return imageOf(reduced);
+    }
     const cv::Mat whole = matOf(gray)(cv::Rect(0, 0, gray.width() - gray.width() % factor,
                                                gray.height() - gray.height() % factor));
     cv::Mat reduced;

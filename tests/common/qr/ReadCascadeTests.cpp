@@ -106,6 +106,15 @@ TEST(ReadCascade, EachStepReadsWhatNoOtherStepReads)
     }
 }
 
+TEST(ReadCascade, PicturesOfAnyShapeGiveNothingWithoutACode)
+{
+    // Lines thinner than the factor a large picture is reduced by, and pictures smaller than a filter's window.
+    for (const QSize size : {QSize(1, 7000), QSize(6500, 2), QSize(1, 1), QSize(2, 3), QSize(5000, 5)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        EXPECT_EQ(QRToolkit::readFrom(scenes::blankCanvas(size, 200)), std::nullopt);
+    }
+}
+
 TEST(ReadCascade, TheCameraTakesOnlyTheCheapSteps)
 {
     // Readable by the binarizing step, which the camera has, and by the stretching step, which it has not.
