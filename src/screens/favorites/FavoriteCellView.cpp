@@ -1,17 +1,12 @@
 #include "FavoriteCellView.h"
 
-#include "screens/rows/RowIconImage.h"
-
 #include <QLineF>
 
 namespace screens {
 
 FavoriteCellView::FavoriteCellView(std::optional<QString> title, QString url, TapAction tapAction,
                                    DragAction dragAction, platform::Environment *environment, QObject *parent)
-    : QObject(parent)
-    , m_title(std::move(title))
-    , m_url(std::move(url))
-    , m_iconImage(rowIconImage(m_url).value_or(QImage()))
+    : CodeRowView(std::move(title), std::move(url), parent)
     , m_tapAction(std::move(tapAction))
     , m_dragAction(std::move(dragAction))
     , m_environment(environment)
@@ -22,23 +17,6 @@ FavoriteCellView::FavoriteCellView(std::optional<QString> title, QString url, Ta
 FavoriteCellView::~FavoriteCellView()
 {
     cancelLongPress();
-}
-
-void FavoriteCellView::setTitle(const std::optional<QString> &title)
-{
-    if (m_title == title)
-        return;
-    m_title = title;
-    emit titleChanged();
-}
-
-void FavoriteCellView::setUrl(const QString &url)
-{
-    if (m_url == url)
-        return;
-    m_url = url;
-    m_iconImage = rowIconImage(m_url).value_or(QImage());
-    emit urlChanged();
 }
 
 void FavoriteCellView::handleRowTap()

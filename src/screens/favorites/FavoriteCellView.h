@@ -1,11 +1,11 @@
 #pragma once
 
 #include "screens/look/AddRoundedBackground.h"
+#include "screens/rows/CodeRowView.h"
 
 #include "platform/MainQueue.h"
 #include "platform/ui/Environment.h"
 
-#include <QImage>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -20,13 +20,8 @@ namespace screens {
 // One favourite in the reorderable list: icon, title and text on the rounded background, a tap that lights the row
 // for a moment, and a long press that asks the list to lift the row at its last measured place. Its QML file
 // forwards the tap, the pointer's press, moves and release, and the row's frame in the list's coordinate space.
-class FavoriteCellView : public QObject {
+class FavoriteCellView : public CodeRowView {
     Q_OBJECT
-    Q_PROPERTY(bool hasTitle READ hasTitle NOTIFY titleChanged)
-    Q_PROPERTY(QString title READ titleText NOTIFY titleChanged)
-    Q_PROPERTY(QString url READ url NOTIFY urlChanged)
-    Q_PROPERTY(bool hasIcon READ hasIcon NOTIFY urlChanged)
-    Q_PROPERTY(QImage iconImage READ iconImage NOTIFY urlChanged)
     Q_PROPERTY(bool isTapped READ isTapped NOTIFY isTappedChanged)
     Q_PROPERTY(double thisCellHeight READ thisCellHeight NOTIFY frameChanged)
     Q_PROPERTY(double thisCellPosition READ thisCellPosition NOTIFY frameChanged)
@@ -46,16 +41,6 @@ public:
                      platform::Environment *environment, QObject *parent = nullptr);
     ~FavoriteCellView() override;
 
-    // What the owner passes anew when its record changes.
-    void setTitle(const std::optional<QString> &title);
-    void setUrl(const QString &url);
-
-    std::optional<QString> title() const { return m_title; }
-    bool hasTitle() const { return m_title.has_value(); }
-    QString titleText() const { return m_title.value_or(QString()); }
-    QString url() const { return m_url; }
-    bool hasIcon() const { return !m_iconImage.isNull(); }
-    QImage iconImage() const { return m_iconImage; }
     bool isTapped() const { return m_isTapped; }
     double thisCellHeight() const { return m_thisCellHeight; }
     double thisCellPosition() const { return m_thisCellPosition; }
@@ -74,8 +59,6 @@ public:
     Q_INVOKABLE void observeFrame(double minY, double height);
 
 signals:
-    void titleChanged();
-    void urlChanged();
     void isTappedChanged();
     void frameChanged();
 
@@ -83,9 +66,6 @@ private:
     void setIsTapped(bool tapped);
     void cancelLongPress();
 
-    std::optional<QString> m_title;
-    QString m_url;
-    QImage m_iconImage;
     TapAction m_tapAction;
     DragAction m_dragAction;
     QPointer<platform::Environment> m_environment;

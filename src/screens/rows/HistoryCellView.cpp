@@ -1,7 +1,5 @@
 #include "HistoryCellView.h"
 
-#include "RowIconImage.h"
-
 #include "platform/MainQueue.h"
 #include "platform/ui/Haptics.h"
 
@@ -14,10 +12,7 @@ namespace screens {
 
 HistoryCellView::HistoryCellView(std::optional<QString> title, QString url, Action showAction, Action deleteAction,
                                  platform::Environment *environment, QObject *parent)
-    : QObject(parent)
-    , m_title(std::move(title))
-    , m_url(std::move(url))
-    , m_iconImage(rowIconImage(m_url).value_or(QImage()))
+    : CodeRowView(std::move(title), std::move(url), parent)
     , m_showAction(std::move(showAction))
     , m_deleteAction(std::move(deleteAction))
     , m_environment(environment)
@@ -28,23 +23,6 @@ HistoryCellView::HistoryCellView(std::optional<QString> title, QString url, Acti
                                     : nullptr)
         m_screenWidth = screen->size().width();
     connect(this, &HistoryCellView::isTappedChanged, this, [this] { m_background->setIsPressed(m_isTapped); });
-}
-
-void HistoryCellView::setTitle(const std::optional<QString> &title)
-{
-    if (m_title == title)
-        return;
-    m_title = title;
-    emit titleChanged();
-}
-
-void HistoryCellView::setUrl(const QString &url)
-{
-    if (m_url == url)
-        return;
-    m_url = url;
-    m_iconImage = rowIconImage(m_url).value_or(QImage());
-    emit urlChanged();
 }
 
 void HistoryCellView::setScreenWidth(double width)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "CodeRowView.h"
+
 #include "screens/look/AddRoundedBackground.h"
 
 #include "platform/ui/Environment.h"
 
-#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,13 +18,8 @@ namespace screens {
 // One row of a list of codes: link-kind icon, the text (under a title when there is one), a tap that highlights
 // the row for a moment, and a swipe to the left that deletes it. Without a delete action the row cannot be dragged.
 // Its QML file forwards the tap, the drag's translation and the drag's grab changes here.
-class HistoryCellView : public QObject {
+class HistoryCellView : public CodeRowView {
     Q_OBJECT
-    Q_PROPERTY(bool hasTitle READ hasTitle NOTIFY titleChanged)
-    Q_PROPERTY(QString title READ titleText NOTIFY titleChanged)
-    Q_PROPERTY(QString url READ url NOTIFY urlChanged)
-    Q_PROPERTY(bool hasIcon READ hasIcon NOTIFY urlChanged)
-    Q_PROPERTY(QImage iconImage READ iconImage NOTIFY urlChanged)
     Q_PROPERTY(bool dragEnabled READ dragEnabled CONSTANT)
     Q_PROPERTY(double currentLocation READ currentLocation NOTIFY currentLocationChanged)
     // Whether the last change of currentLocation eases into place (0.3 s, ease-out) rather than following the drag.
@@ -52,16 +48,6 @@ public:
     HistoryCellView(std::optional<QString> title, QString url, Action showAction, Action deleteAction,
                     platform::Environment *environment, QObject *parent = nullptr);
 
-    // What the owner passes anew when its record changes.
-    void setTitle(const std::optional<QString> &title);
-    void setUrl(const QString &url);
-
-    std::optional<QString> title() const { return m_title; }
-    bool hasTitle() const { return m_title.has_value(); }
-    QString titleText() const { return m_title.value_or(QString()); }
-    QString url() const { return m_url; }
-    bool hasIcon() const { return !m_iconImage.isNull(); }
-    QImage iconImage() const { return m_iconImage; }
     bool dragEnabled() const { return bool(m_deleteAction); }
     double currentLocation() const { return m_currentLocation; }
     bool animatesLocation() const { return m_animatesLocation; }
@@ -90,8 +76,6 @@ public:
     Q_INVOKABLE void dragGrabChanged(int transition);
 
 signals:
-    void titleChanged();
-    void urlChanged();
     void currentLocationChanged();
     void gestureIdleChanged();
     void isGestureActiveChanged();
@@ -106,9 +90,6 @@ private:
     void setIsTapped(bool tapped);
     void returnToRest();
 
-    std::optional<QString> m_title;
-    QString m_url;
-    QImage m_iconImage;
     Action m_showAction;
     Action m_deleteAction;
     QPointer<platform::Environment> m_environment;

@@ -1,5 +1,6 @@
 #include "RowTypes.h"
 
+#include "CodeRowView.h"
 #include "HistoryCellView.h"
 
 #include "screens/detail/DetailTypes.h"
@@ -16,6 +17,7 @@ void registerRowTypes()
     static std::once_flag once;
     std::call_once(once, [] {
         const char *uri = "Vellumo.Rows";
+        qmlRegisterAnonymousType<CodeRowView>(uri, 1);
         qmlRegisterAnonymousType<HistoryCellView>(uri, 1);
     });
 }

@@ -1,0 +1,32 @@
+#include "CodeRowView.h"
+
+#include "RowIconImage.h"
+
+namespace screens {
+
+CodeRowView::CodeRowView(std::optional<QString> title, QString url, QObject *parent)
+    : QObject(parent)
+    , m_title(std::move(title))
+    , m_url(std::move(url))
+    , m_iconImage(rowIconImage(m_url).value_or(QImage()))
+{
+}
+
+void CodeRowView::setTitle(const std::optional<QString> &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    emit titleChanged();
+}
+
+void CodeRowView::setUrl(const QString &url)
+{
+    if (m_url == url)
+        return;
+    m_url = url;
+    m_iconImage = rowIconImage(m_url).value_or(QImage());
+    emit urlChanged();
+}
+
+} // namespace screens
