@@ -70,8 +70,13 @@ void writeValue(QXmlStreamWriter &xml, const QVariant &value)
     }
 }
 
-std::optional<QVariant> readValue(QXmlStreamReader &xml)
+// Deeper nesting than any settings file of ours holds is refused rather than followed down the stack.
+constexpr int maxDepth = 64;
+
+std::optional<QVariant> readValue(QXmlStreamReader &xml, int depth = 0)
 {
+    if (depth > maxDepth)
+        return std::nullopt;
     const QString name = xml.name().toString();
     if (name == QLatin1String("true") || name == QLatin1String("false")) {
         xml.skipCurrentElement();
@@ -90,7 +95,7 @@ std::optional<QVariant> readValue(QXmlStreamReader &xml)
     if (name == QLatin1String("array")) {
         QVariantList list;
         while (xml.readNextStartElement()) {
-            auto item = readValue(xml);
+            auto item = readValue(xml, depth + 1);
             if (!item)
                 return std::nullopt;
             list.append(*item);
@@ -105,7 +110,7 @@ std::optional<QVariant> readValue(QXmlStreamReader &xml)
             const QString key = xml.readElementText();
             if (!xml.readNextStartElement())
                 return std::nullopt;
-            auto item = readValue(xml);
+            auto item = readValue(xml, depth + 1);
             if (!item)
                 return std::nullopt;
             map.insert(key, *item);
@@ -218,9 +223,16 @@ template <> std::optional<QVariantMap> propertyListAs<QVariantMap>(const QVarian
 std::optional<QVariantMap> readPropertyListFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxPropertyListFileSize)
         return std::nullopt;
-    QXmlStreamReader xml(&file);
+    return readPropertyList(file.read(maxPropertyListFileSize + 1));
+}
+
+std::optional<QVariantMap> readPropertyList(const QByteArray &bytes)
+{
+    if (bytes.size() > maxPropertyListFileSize)
+        return std::nullopt;
+    QXmlStreamReader xml(bytes);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("plist"))
         return std::nullopt;
     if (!xml.readNextStartElement())

@@ -26,8 +26,11 @@ template <> std::optional<QDateTime> propertyListAs<QDateTime>(const QVariant &v
 template <> std::optional<QVariantList> propertyListAs<QVariantList>(const QVariant &value);
 template <> std::optional<QVariantMap> propertyListAs<QVariantMap>(const QVariant &value);
 
-// XML property-list files, written atomically.
+// XML property-list files, written atomically. A file larger than the bound or nested deeper than any of ours is
+// not read.
+inline constexpr qint64 maxPropertyListFileSize = 16 * 1024 * 1024;
 std::optional<QVariantMap> readPropertyListFile(const QString &path);
+std::optional<QVariantMap> readPropertyList(const QByteArray &bytes);
 bool writePropertyListFile(const QString &path, const QVariantMap &dictionary);
 
 } // namespace platform

@@ -158,7 +158,10 @@ void AppIntentsRuntime::registerIntent(const QString &typeName)
     info.run = [](const IntentArguments &arguments) -> IntentRunOutcome {
         Intent intent;
         const auto bindings = intent.parameters();
-        for (const auto &[name, text] : arguments) {
+        for (const auto &argument : arguments) {
+            // Not a structured binding: clang 14 (the fuzzing build) cannot capture one in the lambda below.
+            const QString &name = argument.first;
+            const QString &text = argument.second;
             QString error;
             const bool known = std::apply(
                 [&](const auto &...binding) { return (intents_detail::assign(binding, name, text, &error) || ...); },
