@@ -1,5 +1,6 @@
 #include "LinkDetector.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <libpsl.h>
@@ -67,9 +68,20 @@ QChar openerOf(QChar closer)
     }
 }
 
+bool isOpener(QChar c)
+{
+    static const QString openers = QStringLiteral("([{\uFF08\u3010");
+    return openers.contains(c);
+}
+
 // Drops what closes the sentence or the enclosing brackets; a closing bracket stays when the link itself opened it.
+// The brackets are counted once and the counts follow the trimming, so a long run of closers costs one pass.
 qsizetype trimmedLength(QStringView match)
 {
+    QHash<char16_t, qsizetype> counts;
+    for (QChar c : match)
+        if (!openerOf(c).isNull() || isOpener(c))
+            ++counts[c.unicode()];
     qsizetype length = match.size();
     while (length > 0) {
         const QChar last = match[length - 1];
@@ -78,12 +90,10 @@ qsizetype trimmedLength(QStringView match)
             continue;
         }
         const QChar opener = openerOf(last);
-        if (!opener.isNull()) {
-            const QStringView kept = match.first(length);
-            if (kept.count(opener) < kept.count(last)) {
-                --length;
-                continue;
-            }
+        if (!opener.isNull() && counts.value(opener.unicode()) < counts.value(last.unicode())) {
+            --counts[last.unicode()];
+            --length;
+            continue;
         }
         break;
     }

@@ -66,6 +66,15 @@ TEST(LinkDetector, LeavesOutEnclosingMarksAndSentencePunctuation)
     }
 }
 
+TEST(LinkDetector, AnyRunOfClosingBracketsIsTrimmedInOnePass)
+{
+    // Recounting the brackets for every closer took minutes for a run this long.
+    const QString closers(300000, QLatin1Char(')'));
+    const auto found = find(QStringLiteral("(see https://example.com/a_(b)") + closers + QStringLiteral(" and more"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front().written, QStringLiteral("https://example.com/a_(b)"));
+}
+
 TEST(LinkDetector, IgnoresWhatOnlyLooksLikeAHost)
 {
     const char *texts[] = {
