@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -55,11 +56,11 @@ std::optional<platform::URL> DataModel::makeCSVFile()
 
     const QString path = QDir(QDir::tempPath()).filePath(csvFileName);
     QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size()) {
+    // Written beside and renamed into place once complete: a full disk gives no file, never a cut-off one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
         platform::print(file.errorString());
         return std::nullopt;
     }
-    file.close();
     return platform::URL::fromLocalFile(path);
 }

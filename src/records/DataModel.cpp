@@ -8,6 +8,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/WallClock.h"
 #include "platform/store/StoreError.h"
+#include "platform/store/StoreFiles.h"
+#include "platform/store/StoreLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,15 +17,14 @@
 using platform::store::ModelConfiguration;
 using platform::store::ModelContainer;
 using platform::store::StoreError;
+using platform::store::StoreFiles;
+using platform::store::StoreLock;
 
 const QString DataModel::storeFileName = QStringLiteral("Tessaly.sqlite");
 const QString DataModel::crashCountKey = QStringLiteral("data.migrationCrashCount");
 const QString DataModel::csvFileName = QStringLiteral("exported_data.csv");
 
 namespace {
-
-// The store in WAL mode is its file and these companions; they are only ever copied and removed together.
-const QStringList storeFileSuffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
 
 std::mutex sharedMutex;
 std::shared_ptr<DataModel> &sharedInstance()
@@ -92,18 +93,22 @@ DataModel::StoreOpening DataModel::openStore(const QString &folder)
     const QString storePath = QDir(folder).filePath(storeFileName);
     platform::UserDefaults &defaults = platform::UserDefaults::standard();
     const qint64 count = defaults.integer(crashCountKey);
+    StoreOpening opening;
 
     if (count >= 2) {
-        defaults.set(qint64(0), crashCountKey);
-        // The copy and the removal may fail (no store yet, say); the opening goes on either way.
-        const QString backupPath = QDir(folder).filePath(backupFileName(platform::WallClock::now()));
-        for (const QString &suffix : storeFileSuffixes)
-            QFile::copy(storePath + suffix, backupPath + suffix);
-        for (const QString &suffix : storeFileSuffixes)
-            QFile::remove(storePath + suffix);
+        // Only while no other program of ours has the store open; otherwise a later opening resets it.
+        if (auto exclusive = StoreLock::exclusiveIfFree(storePath)) {
+            const QString backupPath = QDir(folder).filePath(backupFileName(platform::WallClock::now()));
+            if (const std::optional<QString> failure = StoreFiles::moveAside(storePath, backupPath)) {
+                // No complete backup: the store stays as it was and this opening fails.
+                defaults.set(count + 1, crashCountKey);
+                opening.failure = QStringLiteral("The store could not be backed up: ") + *failure;
+                return opening;
+            }
+            defaults.set(qint64(0), crashCountKey);
+        }
     }
 
-    StoreOpening opening;
     try {
         opening.container = std::make_shared<ModelContainer>(schema(), DataMigrationPlan::plan(),
                                                               configuration(storePath));

@@ -40,8 +40,9 @@ public:
     // A second container of the same schema and plan, in memory; made on first use.
     platform::store::ModelContainer &inMemoryContainer();
 
-    // Removes the entries holding the new entry's text, inserts it, keeps the first 20 and saves. Errors go to
-    // the console.
+    // Removes the entries holding the new entry's text, inserts it, keeps the first 20 and saves, all in one write
+    // transaction that reads the rows as they are, so other programs adding at the same time cannot break the rules.
+    // Errors go to the console.
     void addHistory(History *history);
     // Drops duplicate texts (the last in fetch order stays), cuts to 20, drops favourite texts; saves only when
     // something was deleted. Errors go to the console.
@@ -60,7 +61,9 @@ public:
         QString failure;                                            // the error's description
     };
     // Opening the store in a folder, with the crash counter and the backup-and-reset of a store that failed to open
-    // twice in a row; everything but the stop.
+    // twice in a row; everything but the stop. The reset moves the store's files to the backup name and happens only
+    // while no other program has the store open; when no complete backup can be made, the store stays and the
+    // opening fails. A damaged store counts as a failed opening.
     static StoreOpening openStore(const QString &folder);
 
 private:

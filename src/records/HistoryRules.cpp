@@ -13,30 +13,21 @@ using platform::store::StoreError;
 void DataModel::addHistory(History *history)
 {
     ModelContext &context = *m_modelContainer->mainContext();
-    QList<History *> entries;
+    // One write transaction from the first read to the save: another program adding at the same time waits, so the
+    // rules hold after every commit.
     try {
-        entries = context.fetch<History>();
-    } catch (const StoreError &error) {
-        platform::print(error.description());
-        return;
-    }
-    const QString url = history->url();
-    for (History *entry : entries)
-        if (entry->url() == url)
-            context.deleteModel(entry);
-    context.insert(history);
+        context.transaction([&] {
+            QList<History *> entries = context.fetch<History>();
+            const QString url = history->url();
+            for (History *entry : entries)
+                if (entry->url() == url)
+                    context.deleteModel(entry);
+            context.insert(history);
 
-    try {
-        entries = context.fetch<History>();
-    } catch (const StoreError &error) {
-        platform::print(error.description());
-        return;
-    }
-    for (qsizetype i = historyCap; i < entries.size(); ++i)
-        context.deleteModel(entries[i]);
-
-    try {
-        context.save();
+            entries = context.fetch<History>();
+            for (qsizetype i = historyCap; i < entries.size(); ++i)
+                context.deleteModel(entries[i]);
+        });
     } catch (const StoreError &error) {
         platform::print(error.description());
     }

@@ -142,8 +142,10 @@ QList<PersistentModel *> ModelContext::fetch(const EntityDescription &entity, co
         QHash<qint64, PersistentModel *> &registered = m_registered[entity.name];
         const int fieldCount = int(entity.attributes.size());
         std::vector<QVariant> stored(static_cast<size_t>(fieldCount));
+        QSet<qint64> seen;
         while (select.step()) {
             const qint64 key = select.int64(0);
+            seen.insert(key);
             for (int i = 0; i < fieldCount; ++i)
                 stored[size_t(i)] = select.value(i + 1, entity.attributes[size_t(i)].type);
             if (PersistentModel *known = registered.value(key)) {
@@ -164,6 +166,17 @@ QList<PersistentModel *> ModelContext::fetch(const EntityDescription &entity, co
             adopt(model);
             registered.insert(key, model);
             results.append(model);
+        }
+        // Rows another context or program deleted: their records are no longer the store's.
+        if (seen.size() < registered.size()) {
+            for (auto it = registered.begin(); it != registered.end();) {
+                if (seen.contains(it.key()) || it.value()->m_deleted) {
+                    ++it;
+                    continue;
+                }
+                retire(it.value());
+                it = registered.erase(it);
+            }
         }
     }
     if (!refreshed.isEmpty())
@@ -216,6 +229,8 @@ void ModelContext::insert(PersistentModel *model)
             m_deleted.erase(deleted);
         else
             m_inserted.push_back(model);
+        model->m_retired = false;
+        m_retired.remove(model);
         model->m_deleted = false;
         emit model->isDeletedChanged();
         changed();
@@ -256,10 +271,12 @@ void ModelContext::deleteModel(PersistentModel *model)
     if (!model || model->m_context != this || model->m_deleted)
         return;
     const auto inserted = std::find(m_inserted.begin(), m_inserted.end(), model);
-    if (inserted != m_inserted.end())
+    if (inserted != m_inserted.end()) {
         m_inserted.erase(inserted); // never stored: nothing to delete in the store
-    else
+        retire(model);
+    } else {
         m_deleted.push_back(model);
+    }
     m_updated.remove(model);
     model->m_deleted = true;
     emit model->isDeletedChanged();
@@ -324,7 +341,37 @@ void ModelContext::autosave()
 
 void ModelContext::save()
 {
-    store(true);
+    // Inside a transaction the transaction saves, once, when its block is done.
+    if (!m_inTransaction)
+        store(true);
+}
+
+void ModelContext::transaction(const std::function<void()> &block)
+{
+    if (m_inTransaction) {
+        block();
+        return;
+    }
+    std::vector<qint64> newKeys;
+    {
+        Transaction transaction(*m_store.connection);
+        m_inTransaction = true;
+        try {
+            block();
+        } catch (...) {
+            m_inTransaction = false;
+            throw;
+        }
+        m_inTransaction = false;
+        if (!hasChanges())
+            return; // nothing written: the transaction rolls back
+        if (!m_store.allowsSave)
+            throw StoreError(QStringLiteral("The store was opened without saving"));
+        checkRequiredValues();
+        newKeys = writeChanges();
+        transaction.commit();
+    }
+    settle(newKeys, true);
 }
 
 void ModelContext::store(bool announce)
@@ -333,74 +380,92 @@ void ModelContext::store(bool announce)
         return;
     if (!m_store.allowsSave)
         throw StoreError(QStringLiteral("The store was opened without saving"));
-    const std::vector<PersistentModel *> updated(m_updated.begin(), m_updated.end());
-    for (const std::vector<PersistentModel *> *models :
-         std::initializer_list<const std::vector<PersistentModel *> *>{&m_inserted, &updated})
-        for (PersistentModel *model : *models)
-            for (size_t i = 0; i < model->entity().attributes.size(); ++i) {
-                const Attribute &attribute = model->entity().attributes[i];
-                if (!attribute.isOptional && !model->m_data.values[i].isValid())
-                    throw StoreError(QStringLiteral("The field %1 of a %2 record needs a value")
-                                         .arg(attribute.name, model->entity().name));
-            }
-
+    checkRequiredValues();
     std::vector<qint64> newKeys;
     {
-        SQLiteConnection &connection = *m_store.connection;
-        Transaction transaction(connection);
-        // One prepared statement per record type and kind of change (0 insert, 1 update, 2 delete).
-        std::map<std::pair<const EntityDescription *, int>, std::unique_ptr<Statement>> statements;
-        auto statementFor = [&](const EntityDescription &entity, int kind) -> Statement & {
-            auto &slot = statements[{&entity, kind}];
-            if (!slot) {
-                QString sql;
-                if (kind == 0) {
-                    QStringList marks;
-                    for (size_t i = 0; i < entity.attributes.size(); ++i)
-                        marks << QStringLiteral("?");
-                    sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(quotedName(entity.name), columnList(entity), marks.join(QStringLiteral(", ")));
-                } else if (kind == 1) {
-                    QStringList sets;
-                    for (const Attribute &attribute : entity.attributes)
-                        sets << quotedName(attribute.name) + QStringLiteral(" = ?");
-                    sql = QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?")
-                              .arg(quotedName(entity.name), sets.join(QStringLiteral(", ")));
-                } else {
-                    sql = QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(quotedName(entity.name));
-                }
-                slot = std::make_unique<Statement>(connection.handle(), sql);
-            }
-            slot->reset();
-            return *slot;
-        };
-        auto bindValues = [](Statement &statement, PersistentModel *model) {
-            const auto &attributes = model->entity().attributes;
-            for (size_t i = 0; i < attributes.size(); ++i)
-                statement.bind(int(i + 1), model->m_data.values[i], attributes[i].type);
-        };
-
-        for (PersistentModel *model : m_inserted) {
-            Statement &insert = statementFor(model->entity(), 0);
-            bindValues(insert, model);
-            insert.step();
-            newKeys.push_back(sqlite3_last_insert_rowid(connection.handle()));
-        }
-        for (PersistentModel *model : updated) {
-            Statement &update = statementFor(model->entity(), 1);
-            bindValues(update, model);
-            update.bindInt64(int(model->entity().attributes.size() + 1), model->m_data.primaryKey);
-            update.step();
-        }
-        for (PersistentModel *model : m_deleted) {
-            Statement &remove = statementFor(model->entity(), 2);
-            remove.bindInt64(1, model->m_data.primaryKey);
-            remove.step();
-        }
-        statements.clear();
+        Transaction transaction(*m_store.connection);
+        newKeys = writeChanges();
         transaction.commit();
     }
+    settle(newKeys, announce);
+}
 
+void ModelContext::checkRequiredValues() const
+{
+    auto check = [](const PersistentModel *model) {
+        for (size_t i = 0; i < model->entity().attributes.size(); ++i) {
+            const Attribute &attribute = model->entity().attributes[i];
+            if (!attribute.isOptional && !model->m_data.values[i].isValid())
+                throw StoreError(QStringLiteral("The field %1 of a %2 record needs a value")
+                                     .arg(attribute.name, model->entity().name));
+        }
+    };
+    for (const PersistentModel *model : m_inserted)
+        check(model);
+    for (const PersistentModel *model : m_updated)
+        check(model);
+}
+
+// Runs inside the caller's transaction; returns the keys the inserted rows were given, in insertion order.
+std::vector<qint64> ModelContext::writeChanges()
+{
+    SQLiteConnection &connection = *m_store.connection;
+    std::vector<qint64> newKeys;
+    // One prepared statement per record type and kind of change (0 insert, 1 update, 2 delete).
+    std::map<std::pair<const EntityDescription *, int>, std::unique_ptr<Statement>> statements;
+    auto statementFor = [&](const EntityDescription &entity, int kind) -> Statement & {
+        auto &slot = statements[{&entity, kind}];
+        if (!slot) {
+            QString sql;
+            if (kind == 0) {
+                QStringList marks;
+                for (size_t i = 0; i < entity.attributes.size(); ++i)
+                    marks << QStringLiteral("?");
+                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(quotedName(entity.name), columnList(entity), marks.join(QStringLiteral(", ")));
+            } else if (kind == 1) {
+                QStringList sets;
+                for (const Attribute &attribute : entity.attributes)
+                    sets << quotedName(attribute.name) + QStringLiteral(" = ?");
+                sql = QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?")
+                          .arg(quotedName(entity.name), sets.join(QStringLiteral(", ")));
+            } else {
+                sql = QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(quotedName(entity.name));
+            }
+            slot = std::make_unique<Statement>(connection.handle(), sql);
+        }
+        slot->reset();
+        return *slot;
+    };
+    auto bindValues = [](Statement &statement, PersistentModel *model) {
+        const auto &attributes = model->entity().attributes;
+        for (size_t i = 0; i < attributes.size(); ++i)
+            statement.bind(int(i + 1), model->m_data.values[i], attributes[i].type);
+    };
+
+    for (PersistentModel *model : m_inserted) {
+        Statement &insert = statementFor(model->entity(), 0);
+        bindValues(insert, model);
+        insert.step();
+        newKeys.push_back(sqlite3_last_insert_rowid(connection.handle()));
+    }
+    for (PersistentModel *model : m_updated) {
+        Statement &update = statementFor(model->entity(), 1);
+        bindValues(update, model);
+        update.bindInt64(int(model->entity().attributes.size() + 1), model->m_data.primaryKey);
+        update.step();
+    }
+    for (PersistentModel *model : m_deleted) {
+        Statement &remove = statementFor(model->entity(), 2);
+        remove.bindInt64(1, model->m_data.primaryKey);
+        remove.step();
+    }
+    return newKeys;
+}
+
+// After the commit: the new rows' keys, the registry, the deleted records retired, and (with announce) the news.
+void ModelContext::settle(const std::vector<qint64> &newKeys, bool announce)
+{
     QVariantList insertedIDs, updatedIDs, deletedIDs;
     for (size_t i = 0; i < m_inserted.size(); ++i) {
         PersistentModel *model = m_inserted[i];
@@ -409,11 +474,12 @@ void ModelContext::store(bool announce)
         m_registered[model->entity().name].insert(newKeys[i], model);
         insertedIDs << model->persistentModelID().uriRepresentation();
     }
-    for (PersistentModel *model : updated)
+    for (PersistentModel *model : m_updated)
         updatedIDs << model->persistentModelID().uriRepresentation();
     for (PersistentModel *model : m_deleted) {
         deletedIDs << model->persistentModelID().uriRepresentation();
         m_registered[model->entity().name].remove(model->m_data.primaryKey);
+        retire(model);
     }
     const std::vector<PersistentModel *> stored = std::move(m_inserted);
     m_inserted.clear();
@@ -432,6 +498,50 @@ void ModelContext::store(bool announce)
                                                  {{QStringLiteral("inserted_objectIDs"), insertedIDs},
                                                   {QStringLiteral("updated_objectIDs"), updatedIDs},
                                                   {QStringLiteral("deleted_objectIDs"), deletedIDs}});
+}
+
+void ModelContext::retire(PersistentModel *model)
+{
+    model->m_retired = true;
+    m_retired.insert(model);
+    scheduleRelease();
+}
+
+void ModelContext::scheduleRelease()
+{
+    if (m_releaseScheduled || !QCoreApplication::instance())
+        return;
+    m_releaseScheduled = true;
+    // Freed where the event loop frees what was deleted later: callers may still use a record they deleted until
+    // their turn ends.
+    struct Sweep : QObject {
+        using QObject::QObject;
+        QPointer<ModelContext> context;
+        ~Sweep() override
+        {
+            if (context)
+                context->releaseRetired();
+        }
+    };
+    auto *sweep = new Sweep;
+    sweep->context = this;
+    sweep->deleteLater();
+}
+
+void ModelContext::releaseRetired()
+{
+    m_releaseScheduled = false;
+    for (auto it = m_retired.begin(); it != m_retired.end();) {
+        PersistentModel *model = *it;
+        if (model->isHeld()) {
+            ++it;
+            continue;
+        }
+        it = m_retired.erase(it);
+        m_updated.remove(model);
+        model->m_context = nullptr;
+        delete model;
+    }
 }
 
 } // namespace platform::store

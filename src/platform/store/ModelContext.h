@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QVariantMap>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -24,9 +26,10 @@ class StoreOpener;
 inline constexpr const char *didSaveObjectIDsNotification = "NSManagedObjectContextDidSaveObjectIDs";
 
 // A scratch pad over the store. Fetches read the store and show the context's own unsaved inserts, deletions and
-// field changes on top; within one context a stored row is always the same object, and the context owns its objects
-// for its whole life (a deleted record stays readable). A context and its records belong to the thread that made
-// the context. Fetch and save throw StoreError.
+// field changes on top; within one context a stored row is always the same object. The context owns its records: one
+// whose deletion was saved or whose row left the store is freed at the end of the event-loop turn unless something
+// holds it (PersistentModel::isHeld), and stays readable while something does. A context and its records belong to
+// the thread that made the context. Fetch and save throw StoreError.
 class ModelContext : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY objectsDidChange)
@@ -59,6 +62,10 @@ public:
     // changes stay pending.
     void save();
     bool hasChanges() const;
+    // Runs the block and saves what it changed in one write transaction of the store: fetches inside it read the
+    // rows as they are now, and no other writer comes between them and the save. Throws StoreError (the block's or
+    // the save's), after which the changes stay pending. The block does not save by itself.
+    void transaction(const std::function<void()> &block);
 
     // A context that saves by itself does so on the next main-queue turn after a change, and writes whatever is
     // still pending when the application is about to quit and when the context goes.
@@ -90,6 +97,12 @@ private:
     void autosave();
     // Writes the pending changes; with announce the records, the context and the process hear of it.
     void store(bool announce);
+    void checkRequiredValues() const;
+    std::vector<qint64> writeChanges();
+    void settle(const std::vector<qint64> &newKeys, bool announce);
+    void retire(PersistentModel *model);
+    void scheduleRelease();
+    void releaseRetired();
     void refresh(PersistentModel *model, const std::vector<QVariant> &stored, QList<PersistentModel *> &refreshed);
 
     Store m_store;
@@ -97,6 +110,9 @@ private:
     bool m_postsSaves = true;
     bool m_autosaveEnabled = false;
     bool m_autosaveScheduled = false;
+    bool m_inTransaction = false;
+    bool m_releaseScheduled = false;
+    QSet<PersistentModel *> m_retired;
     QHash<QString, QHash<qint64, PersistentModel *>> m_registered;
     std::vector<PersistentModel *> m_inserted;
     std::vector<PersistentModel *> m_deleted;

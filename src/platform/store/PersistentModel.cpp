@@ -2,6 +2,8 @@
 
 #include "ModelContext.h"
 
+#include <QMetaMethod>
+
 #include <atomic>
 
 namespace platform::store {
@@ -56,6 +58,26 @@ QVariant PersistentModel::valueForKey(const QString &name) const
 {
     const int index = m_data.entity->indexOf(name);
     return index < 0 ? QVariant() : value(index);
+}
+
+void PersistentModel::release()
+{
+    if (m_holds > 0 && --m_holds == 0 && m_retired && m_context)
+        m_context->scheduleRelease();
+}
+
+bool PersistentModel::isHeld() const
+{
+    if (m_holds > 0 || parent() != m_context)
+        return true;
+    // A view bound to the record observes its change signals.
+    const QMetaObject *meta = metaObject();
+    for (int i = staticMetaObject.methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Signal && isSignalConnected(method))
+            return true;
+    }
+    return false;
 }
 
 void PersistentModel::setValue(int index, const QVariant &newValue)

@@ -61,6 +61,12 @@ public:
     // The raw value of a field, by its name (tests and generic code).
     QVariant valueForKey(const QString &name) const;
 
+    // Keeps the record readable after its deletion is saved or its row leaves the store; the context frees such a
+    // record once nothing holds it: no hold, no observer of its signals, no other parent.
+    void retain() { ++m_holds; }
+    void release();
+    bool isHeld() const;
+
 signals:
     void isDeletedChanged();
     // At the first save the temporary identifier becomes a permanent one.
@@ -91,6 +97,8 @@ private:
     BackingData m_data;
     ModelContext *m_context = nullptr;
     bool m_deleted = false;
+    bool m_retired = false; // no longer in the store: freed when nothing holds it
+    int m_holds = 0;
     qint64 m_temporaryNumber = 0;
 };
 

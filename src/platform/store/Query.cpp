@@ -18,6 +18,7 @@ Query::Query(ModelContext *context, const EntityDescription &entity, SortDescrip
         connect(m_context, &ModelContext::objectsDidChange, this, &Query::scheduleRefresh);
         // The records go with their context; the list must not outlive them.
         connect(m_context, &QObject::destroyed, this, [this] {
+            // The records went with their context: nothing to let go of.
             if (m_results.isEmpty())
                 return;
             beginResetModel();
@@ -41,6 +42,9 @@ Query::Query(ModelContext *context, const EntityDescription &entity, SortDescrip
 Query::~Query()
 {
     m_link->query = nullptr;
+    if (m_context)
+        for (PersistentModel *model : std::as_const(m_results))
+            model->release();
 }
 
 void Query::scheduleRefresh()
@@ -77,8 +81,9 @@ void Query::apply(const QList<PersistentModel *> &fresh)
         for (int row = int(m_results.size()) - 1; row >= 0; --row) {
             if (!keep.contains(m_results[row])) {
                 beginRemoveRows({}, row, row);
-                m_results.removeAt(row);
+                PersistentModel *gone = m_results.takeAt(row);
                 endRemoveRows();
+                gone->release();
             }
         }
         for (int row = 0; row < fresh.size(); ++row) {
@@ -91,6 +96,7 @@ void Query::apply(const QList<PersistentModel *> &fresh)
                 endMoveRows();
             } else {
                 beginInsertRows({}, row, row);
+                fresh[row]->retain(); // a row the list shows stays readable while it shows it
                 m_results.insert(row, fresh[row]);
                 endInsertRows();
             }

@@ -1,6 +1,7 @@
 #include "SQLiteConnection.h"
 
 #include "StoreError.h"
+#include "StoreFiles.h"
 
 #include <QDateTime>
 #include <QUuid>
@@ -159,6 +160,15 @@ std::shared_ptr<SQLiteConnection> SQLiteConnection::open(const QString &path)
         throw StoreError(message);
     }
     sqlite3_extended_result_codes(connection->m_db, 0);
+    // The fault-injection tests stop the program between SQLite's steps too.
+    if (StoreFiles::hasFaultHook())
+        sqlite3_progress_handler(
+            connection->m_db, 64,
+            [](void *) {
+                StoreFiles::faultPoint();
+                return 0;
+            },
+            nullptr);
     sqlite3_busy_timeout(connection->m_db, busyTimeoutMilliseconds);
     if (!path.isEmpty()) {
         // Readers and one writer at a time across programs; a crash mid-save leaves the last commit.

@@ -59,6 +59,9 @@ public:
     void commit();
     void rollback();
 
+    // Kept for as long as the connection is open (the store's shared lock).
+    void keep(std::shared_ptr<void> companion) { m_companion = std::move(companion); }
+
     // Tests stop a writer here, inside the outermost transaction just before it commits.
     static void setBeforeCommitHook(std::function<void()> hook);
 
@@ -68,6 +71,7 @@ private:
     QString m_path;
     std::recursive_mutex m_mutex;
     int m_depth = 0;
+    std::shared_ptr<void> m_companion;
 };
 
 // Holds the connection's lock and a transaction; rolls back unless committed.

@@ -3,6 +3,8 @@
 #include "ModelContext.h"
 #include "SQLiteConnection.h"
 #include "StoreError.h"
+#include "StoreFiles.h"
+#include "StoreLock.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -95,9 +97,14 @@ StoreOpener::Opened StoreOpener::open(const Schema &schema, const std::optional<
     if (!configuration.isStoredInMemoryOnly && path.isEmpty())
         throw StoreError(QStringLiteral("The store has no file"));
     Opened opened;
+    std::shared_ptr<StoreLock> lock;
+    if (!path.isEmpty())
+        lock = lockStore(path);
     opened.connection = SQLiteConnection::open(path);
+    opened.connection->keep(lock);
     opened.version = targetVersion(schema, plan);
     SQLiteConnection &connection = *opened.connection;
+    checkReadable(connection);
 
     // One transaction per pass: another program may be opening the same file and migrating it at the same time, so
     // the version is read again under the write lock each time.
@@ -141,6 +148,30 @@ StoreOpener::Opened StoreOpener::open(const Schema &schema, const std::optional<
         setMetadataValue(connection, versionKey, next->toVersion.version.text());
         transaction.commit();
     }
+}
+
+std::shared_ptr<StoreLock> StoreOpener::lockStore(const QString &path)
+{
+    std::shared_ptr<StoreLock> lock = StoreLock::shared(path);
+    if (!StoreFiles::hasOrphanedCompanions(path))
+        return lock;
+    // A reset was cut short after the store file went: its companions are in the backup, and beside a new store
+    // file they would be read as its own. Only the exclusive holder may remove them.
+    lock.reset();
+    if (auto exclusive = StoreLock::exclusiveIfFree(path))
+        StoreFiles::removeOrphanedCompanions(path);
+    lock = StoreLock::shared(path);
+    if (StoreFiles::hasOrphanedCompanions(path))
+        throw StoreError(QStringLiteral("The store's write-ahead log is left without its store file"));
+    return lock;
+}
+
+void StoreOpener::checkReadable(SQLiteConnection &connection)
+{
+    // A store whose pages are damaged opens, and then every save fails: such a store does not open.
+    Statement check(connection.handle(), QStringLiteral("PRAGMA quick_check(1)"));
+    if (check.step() && check.text(0) != QLatin1String("ok"))
+        throw StoreError(QStringLiteral("The store is damaged: ") + check.text(0));
 }
 
 void StoreOpener::createTables(SQLiteConnection &connection, const Schema &schema)

@@ -10,6 +10,7 @@
 namespace platform::store {
 
 class SQLiteConnection;
+class StoreLock;
 
 // Opens a store for a container: makes the tables of a new store, recognises the version an existing one holds,
 // and runs the plan's stages up to the container's version.
@@ -26,6 +27,8 @@ public:
     static Version targetVersion(const Schema &schema, const std::optional<MigrationPlan> &plan);
 
 private:
+    static std::shared_ptr<StoreLock> lockStore(const QString &path);
+    static void checkReadable(SQLiteConnection &connection);
     static void createTables(SQLiteConnection &connection, const Schema &schema);
     static void checkTables(SQLiteConnection &connection, const Schema &schema);
     static void changeTables(SQLiteConnection &connection, const Schema &from, const Schema &to);

@@ -1,0 +1,306 @@
+#include "RecordsFixture.h"
+
+#include "platform/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <sys/resource.h>
+
+using namespace platform::store;
+
+namespace {
+
+const char *childVariable = "VELLUMO_RECORDS_CHILD";
+
+// While alive, no file of the process may grow beyond the given size: the write that would fails as on a full disk.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+qint64 crashCount()
+{
+    return platform::UserDefaults::standard().integer(DataModel::crashCountKey);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// This test program started again as another program of ours on the store, in the role named.
+class Child {
+public:
+    Child(const QString &role, const QString &storePath)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(childVariable, role + QLatin1Char('|') + storePath);
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RecordsChild.*"});
+    }
+    ~Child()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(-1);
+        }
+    }
+    // The next line the child writes that starts with the mark (the rest of it).
+    QByteArray waitFor(const QByteArray &mark)
+    {
+        for (;;) {
+            while (m_process.canReadLine()) {
+                const QByteArray line = m_process.readLine().trimmed();
+                if (line.startsWith(mark))
+                    return line.mid(mark.size()).trimmed();
+            }
+            if (!m_process.waitForReadyRead(60000)) {
+                ADD_FAILURE() << "the child ended before " << mark.constData();
+                return {};
+            }
+        }
+    }
+    void tell(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        m_process.waitForBytesWritten(-1);
+    }
+    void finish() { m_process.waitForFinished(60000); }
+
+private:
+    QProcess m_process;
+};
+
+// The end of the event-loop turn, where records nobody holds are freed.
+void endTurn()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class StoreFaultsTest : public RecordsTest {
+protected:
+    QString backupPath() { return sandbox.appGroup() + "/" + DataModel::backupFileName(sandbox.clock().now()); }
+
+    void storeFavorites(int count, const QString &prefix = QStringLiteral("https://example.org/"))
+    {
+        auto container = openCurrent();
+        ModelContext context(*container);
+        for (int i = 0; i < count; ++i)
+            context.insert(newFavorite(prefix + QString::number(i) + QString(200, QLatin1Char('x'))));
+        context.save();
+    }
+    static int favoritesIn(const QString &path)
+    {
+        ModelContainer container(DataModel::schema(), DataMigrationPlan::plan(), DataModel::configuration(path));
+        return int(ModelContext(container).fetch<Favorite>().size());
+    }
+    DataModel::StoreOpening openWithCount(qint64 count)
+    {
+        platform::UserDefaults::standard().set(count, DataModel::crashCountKey);
+        return DataModel::openStore(sandbox.appGroup());
+    }
+};
+
+TEST_F(StoreFaultsTest, TheResetMovesTheWholeStoreAsideEvenOnAFullDisk)
+{
+    storeFavorites(300); // far more than the disk below can take again
+    {
+        FullDisk full(64 * 1024);
+        const DataModel::StoreOpening opening = openWithCount(2);
+        ASSERT_TRUE(opening.container) << opening.failure.toStdString();
+        EXPECT_TRUE(ModelContext(*opening.container).fetch<Favorite>().isEmpty());
+    }
+    EXPECT_EQ(favoritesIn(backupPath()), 300);
+    EXPECT_EQ(crashCount(), 0);
+}
+
+TEST_F(StoreFaultsTest, WithoutACompleteBackupTheResetRemovesNothingAndTheOpeningFails)
+{
+    storeFavorites(20);
+    const QByteArray store = readFile(storePath());
+    // A file of the backup name is already there (say, a second reset within the same second).
+    QFile present(backupPath() + "-shm");
+    ASSERT_TRUE(present.open(QIODevice::WriteOnly));
+    present.write("someone else's");
+    present.close();
+    QFile companion(storePath() + "-shm");
+    ASSERT_TRUE(companion.open(QIODevice::WriteOnly)); // the store has a companion to back up
+    companion.close();
+
+    const DataModel::StoreOpening opening = openWithCount(2);
+    EXPECT_FALSE(opening.container);
+    EXPECT_TRUE(opening.failure.startsWith("The store could not be backed up: ")) << opening.failure.toStdString();
+    EXPECT_EQ(crashCount(), 3);
+    EXPECT_EQ(readFile(storePath()), store);
+    EXPECT_FALSE(QFile::exists(backupPath()));
+    EXPECT_EQ(readFile(backupPath() + "-shm"), "someone else's");
+    EXPECT_EQ(favoritesIn(storePath()), 20);
+}
+
+TEST_F(StoreFaultsTest, NoResetWhileAnotherProgramHasTheStoreOpen)
+{
+    storeFavorites(20);
+    Child other("hold", storePath());
+    other.waitFor("OPEN");
+
+    // Two failed openings before: the reset is due, but another program is using the store.
+    DataModel::StoreOpening opening = openWithCount(2);
+    ASSERT_TRUE(opening.container) << opening.failure.toStdString();
+    EXPECT_FALSE(QFile::exists(backupPath()));
+    other.tell("write");
+    other.waitFor("SAVED");
+    EXPECT_EQ(ModelContext(*opening.container).fetch<Favorite>().size(), 40);
+    other.tell("quit");
+    other.finish();
+    opening.container.reset();
+
+    // Alone on the store, a later opening resets it, and the backup holds everything both programs saved.
+    opening = openWithCount(2);
+    ASSERT_TRUE(opening.container) << opening.failure.toStdString();
+    opening.container.reset();
+    EXPECT_EQ(favoritesIn(backupPath()), 40);
+}
+
+TEST_F(StoreFaultsTest, ADamagedStoreCountsAsAFailedOpeningAndIsReplacedAtTheThird)
+{
+    storeFavorites(300);
+    {
+        QFile file(storePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 8 * 4096);
+        file.seek(6 * 4096);
+        file.write(QByteArray(4096, '\x5a'));
+    }
+    for (qint64 count : {0, 1}) {
+        const DataModel::StoreOpening opening = openWithCount(count);
+        EXPECT_FALSE(opening.container);
+        EXPECT_FALSE(opening.failure.isEmpty());
+        EXPECT_EQ(crashCount(), count + 1);
+    }
+    const DataModel::StoreOpening opening = openWithCount(2);
+    ASSERT_TRUE(opening.container) << opening.failure.toStdString();
+    EXPECT_TRUE(ModelContext(*opening.container).fetch<Favorite>().isEmpty());
+    EXPECT_TRUE(QFile::exists(backupPath()));
+}
+
+TEST_F(StoreFaultsTest, TheExportOfAFileThatDoesNotFitFailsAndLeavesNoFile)
+{
+    testing_support::ScopedEnv temp("TMPDIR", sandbox.path());
+    storeFavorites(100);
+    DataModel model(openCurrent());
+    {
+        FullDisk full(4096);
+        EXPECT_FALSE(model.makeCSVFile());
+    }
+    EXPECT_FALSE(QFile::exists(sandbox.path() + "/exported_data.csv"));
+    EXPECT_EQ(sandbox.consoleLines().size(), 1);
+    // With room again it works.
+    EXPECT_TRUE(model.makeCSVFile());
+}
+
+TEST_F(StoreFaultsTest, TwoProgramsAddingAtOnceKeepTheHistoryRulesAfterEveryCommit)
+{
+    openCurrent(); // the store exists before the programs start
+    Child first("add 0", storePath());
+    Child second("add 1", storePath());
+    first.waitFor("OPEN");
+    second.waitFor("OPEN");
+    first.tell("go");
+    second.tell("go");
+    EXPECT_EQ(first.waitFor("BROKEN"), "0");
+    EXPECT_EQ(second.waitFor("BROKEN"), "0");
+    first.finish();
+    second.finish();
+}
+
+TEST_F(StoreFaultsTest, TheMainContextLetsGoOfTheEntriesTheHistoryRulesDeleted)
+{
+    DataModel model(openCurrent());
+    ModelContext &main = *model.modelContainer().mainContext();
+    for (int i = 0; i < 400; ++i) {
+        model.addHistory(newHistory(QString("https://example.org/%1").arg(i % 50)));
+        if (i % 25 == 24)
+            endTurn();
+    }
+    endTurn();
+    EXPECT_EQ(main.findChildren<History *>(Qt::FindDirectChildrenOnly).size(), DataModel::historyCap);
+}
+
+// The other programs of the tests above; they do nothing unless started by them.
+TEST(RecordsChild, Plays)
+{
+    const QStringList parts = qEnvironmentVariable(childVariable).split(QLatin1Char('|'));
+    if (parts.size() != 2)
+        GTEST_SKIP() << "runs only as the other program of a test";
+    const QString role = parts[0];
+    const QString storePath = parts[1];
+    auto container = std::make_shared<ModelContainer>(DataModel::schema(), DataMigrationPlan::plan(),
+                                                      DataModel::configuration(storePath));
+    auto say = [](const char *line) {
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+    };
+    say("OPEN");
+    std::string command;
+    if (role == "hold") {
+        while (std::getline(std::cin, command) && command != "quit") {
+            ModelContext context(*container);
+            for (int i = 0; i < 20; ++i)
+                context.insert(new Favorite(platform::makeUUIDString(), 0, std::nullopt,
+                                            QString("https://other.example/%1").arg(i)));
+            context.save();
+            say("SAVED");
+        }
+        return;
+    }
+    // "add N": add texts that the other adder adds too, and check the committed history after each add.
+    std::getline(std::cin, command);
+    DataModel model(container);
+    sqlite3 *reader = nullptr;
+    sqlite3_open(storePath.toUtf8().constData(), &reader);
+    sqlite3_busy_timeout(reader, 10000);
+    int broken = 0;
+    for (int i = 0; i < 150; ++i) {
+        model.addHistory(new History(platform::makeUUIDString(), QDateTime::currentDateTimeUtc(),
+                                     QString("https://example.org/%1").arg((i * 7 + role.back().digitValue()) % 30)));
+        sqlite3_stmt *check = nullptr;
+        sqlite3_prepare_v2(reader, "SELECT count(*), count(DISTINCT url) FROM History", -1, &check, nullptr);
+        if (sqlite3_step(check) == SQLITE_ROW &&
+            (sqlite3_column_int(check, 0) > DataModel::historyCap ||
+             sqlite3_column_int(check, 0) != sqlite3_column_int(check, 1)))
+            ++broken;
+        sqlite3_finalize(check);
+        endTurn();
+    }
+    sqlite3_close(reader);
+    std::printf("BROKEN %d\n", broken);
+    std::fflush(stdout);
+}
