@@ -1,0 +1,26 @@
+#include "AppTypes.h"
+
+#include "importbar/TopBarButtonStyle.h"
+#include "importbar/TopButtonsView.h"
+
+#include "screens/detail/DetailTypes.h"
+
+#include <QQmlEngine>
+
+#include <mutex>
+
+namespace app {
+
+void registerAppTypes()
+{
+    screens::registerDetailTypes();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const char *uri = "Vellumo.App";
+        qmlRegisterAnonymousType<TopButtonsView>(uri, 1);
+        qmlRegisterUncreatableType<TopBarButtonStyle>(uri, 1, 0, "TopBarButtonStyleObject",
+                                                      QStringLiteral("made in C++"));
+    });
+}
+
+} // namespace app

@@ -1,0 +1,32 @@
+#include "TopBarButtonStyle.h"
+
+#include "screens/look/RoundedBackgroundColors.h"
+
+namespace app {
+
+TopBarButtonStyle::TopBarButtonStyle(Position position, double radius, platform::Environment *environment,
+                                     QObject *parent)
+    : QObject(parent)
+    , m_position(position)
+    , m_radius(radius)
+    , m_environment(environment)
+{
+    if (environment)
+        connect(environment, &platform::Environment::colorSchemeChanged, this, &TopBarButtonStyle::appearanceChanged);
+}
+
+QColor TopBarButtonStyle::fillColor() const
+{
+    return screens::roundedBackgroundFillColor(m_environment ? m_environment->colorScheme()
+                                                             : platform::Environment::ColorScheme::Light);
+}
+
+void TopBarButtonStyle::setIsPressed(bool pressed)
+{
+    if (m_isPressed == pressed)
+        return;
+    m_isPressed = pressed;
+    emit isPressedChanged();
+}
+
+} // namespace app

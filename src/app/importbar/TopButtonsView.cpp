@@ -1,0 +1,281 @@
+#include "TopButtonsView.h"
+
+#include "common/qr/QRToolkit.h"
+#include "platform/Analytics.h"
+#include "platform/Identifiers.h"
+#include "platform/MainQueue.h"
+#include "platform/RouteURL.h"
+#include "platform/URLOpener.h"
+#include "platform/WallClock.h"
+#include "platform/ui/Localization.h"
+#include "platform/ui/Pasteboard.h"
+#include "app/routes/Routes.h"
+#include "screens/look/RoundedBackgroundColors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+namespace app {
+namespace {
+using Scheme = platform::Environment::ColorScheme;
+
+// A scanned code is opened without a click, so only a web page may be.
+bool isWebLink(const platform::URL &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+std::optional<QImage> readImage(const QUrl &selection)
+{
+    const QString path = selection.isLocalFile() ? selection.toLocalFile() : selection.toString();
+    QFile file(path);
+    if (QFileInfo(path).size() > TopButtonsView::maximumImageBytes || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray data = file.read(TopButtonsView::maximumImageBytes + 1);
+    if (data.isEmpty() || data.size() > TopButtonsView::maximumImageBytes)
+        return std::nullopt;
+    QImage image = QImage::fromData(data);
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+} // namespace
+
+TopButtonsView::TopButtonsView(platform::Binding<History *> newQRCode, Action noNewContentAction,
+                               Action noCodeInImageAction, bool highlight, platform::Environment *environment,
+                               QObject *parent)
+    : QObject(parent)
+    , m_newQRCode(std::move(newQRCode))
+    , m_noNewContentAction(std::move(noNewContentAction))
+    , m_noCodeInImageAction(std::move(noCodeInImageAction))
+    , m_highlight(highlight)
+    , m_environment(environment)
+    , m_pasteStyle(new TopBarButtonStyle(TopBarButtonStyle::Position::Left, cornerRadius, environment, this))
+    , m_photoStyle(new TopBarButtonStyle(TopBarButtonStyle::Position::Middle, cornerRadius, environment, this))
+    , m_scanStyle(new TopBarButtonStyle(TopBarButtonStyle::Position::Right, cornerRadius, environment, this))
+{
+    if (environment)
+        connect(environment, &platform::Environment::colorSchemeChanged, this, &TopButtonsView::appearanceChanged);
+}
+
+void TopButtonsView::setHighlight(bool highlight)
+{
+    if (m_highlight == highlight)
+        return;
+    m_highlight = highlight;
+    emit highlightChanged();
+    emit showFlickAnimationChanged();
+    appear();
+}
+
+void TopButtonsView::setImageSelection(const QUrl &selection)
+{
+    if (m_imageSelection == selection)
+        return;
+    m_imageSelection = selection;
+    emit imageSelectionChanged();
+    scanSelectedPhoto();
+}
+
+void TopButtonsView::setIsPresentedImagePicker(bool presented)
+{
+    if (m_isPresentedImagePicker == presented)
+        return;
+    m_isPresentedImagePicker = presented;
+    emit isPresentedImagePickerChanged();
+}
+
+void TopButtonsView::setIsPresentingScanner(bool presenting)
+{
+    if (m_isPresentingScanner == presenting)
+        return;
+    m_isPresentingScanner = presenting;
+    if (presenting)
+        setNoCameraPermission(false); // the scanner checks the permission anew at each opening
+    emit isPresentingScannerChanged();
+    if (!presenting)
+        setOpenAfterScan(false);
+}
+
+void TopButtonsView::setOpenAfterScan(bool open)
+{
+    if (m_openAfterScan == open)
+        return;
+    m_openAfterScan = open;
+    emit openAfterScanChanged();
+}
+
+void TopButtonsView::setNoCameraPermission(bool denied)
+{
+    if (m_noCameraPermission == denied)
+        return;
+    m_noCameraPermission = denied;
+    emit noCameraPermissionChanged();
+}
+
+void TopButtonsView::setShowFlickAnimation(bool show)
+{
+    if (m_showFlickAnimation == show)
+        return;
+    m_showFlickAnimation = show;
+    emit showFlickAnimationChanged();
+}
+
+double TopButtonsView::separatorOpacity() const
+{
+    return m_environment && m_environment->isDark() ? 0.2 : 0.01;
+}
+
+QVariantList TopButtonsView::strokeColors() const
+{
+    return screens::roundedBackgroundStrokeGradient(m_environment ? m_environment->colorScheme() : Scheme::Light)
+        .colorList();
+}
+
+QPointF TopButtonsView::strokeStartPoint() const
+{
+    return screens::roundedBackgroundStrokeGradient(m_environment ? m_environment->colorScheme() : Scheme::Light)
+        .startPoint;
+}
+
+QPointF TopButtonsView::strokeEndPoint() const
+{
+    return screens::roundedBackgroundStrokeGradient(m_environment ? m_environment->colorScheme() : Scheme::Light)
+        .endPoint;
+}
+
+double TopButtonsView::innerGlowOpacity() const
+{
+    return m_environment && m_environment->isDark() ? 0.1 : 0.9;
+}
+
+double TopButtonsView::innerGlowLineWidth() const
+{
+    return m_environment && m_environment->isDark() ? 2 : 4;
+}
+
+QString TopButtonsView::localized(const QString &key) const
+{
+    return platform::localizedString(key);
+}
+
+void TopButtonsView::appear()
+{
+    setShowFlickAnimation(m_highlight);
+}
+
+void TopButtonsView::presentImagePicker()
+{
+    setIsPresentedImagePicker(true);
+}
+
+void TopButtonsView::presentScanner()
+{
+    setIsPresentingScanner(true);
+}
+
+std::optional<QString> TopButtonsView::pasteboardText()
+{
+    const platform::Pasteboard &pasteboard = platform::Pasteboard::general();
+    if (!pasteboard.hasStrings() && !pasteboard.hasURLs())
+        return std::nullopt;
+    if (const auto url = pasteboard.url())
+        return url->absoluteString();
+    return pasteboard.string();
+}
+
+void TopButtonsView::pasteFromClipboard()
+{
+    const auto text = pasteboardText();
+    if (!text) {
+        if (m_noNewContentAction)
+            m_noNewContentAction();
+        return;
+    }
+    QPointer<TopButtonsView> self(this);
+    platform::MainQueue::async([self, text = *text] {
+        if (self)
+            self->makeHistory(text);
+    });
+    platform::Analytics::signal(QStringLiteral("Import.topBarButton.clipboard"));
+}
+
+void TopButtonsView::scanSelectedPhoto()
+{
+    if (m_imageSelection.isEmpty())
+        return;
+    QPointer<TopButtonsView> self(this);
+    platform::MainQueue::async([self, selection = m_imageSelection] {
+        if (self)
+            self->importPickedImage(selection);
+    });
+}
+
+void TopButtonsView::importPickedImage(const QUrl &selection)
+{
+    std::optional<QString> found;
+    if (const auto image = readImage(selection))
+        found = WendricCommon::QRToolkit::readFrom(*image);
+    const QString text = found ? found->trimmed() : QString();
+    if (text.isEmpty()) {
+        if (m_noCodeInImageAction)
+            m_noCodeInImageAction();
+    } else {
+        m_newQRCode.set(newHistory(text));
+        platform::Analytics::signal(QStringLiteral("Import.topBarButton.photo"));
+    }
+    setImageSelection(QUrl());
+}
+
+void TopButtonsView::handleScanResult(const QString &text)
+{
+    // Closing the sheet clears the flag; what it said for this opening counts.
+    const bool opensLink = m_openAfterScan;
+    setIsPresentingScanner(false);
+    if (opensLink) {
+        if (const auto url = platform::URL::fromString(text); url && isWebLink(*url))
+            platform::URLOpener::shared().open(*url, {});
+    }
+    m_newQRCode.set(newHistory(text));
+    platform::Analytics::signal(QStringLiteral("Import.topBarButton.scan"));
+}
+
+void TopButtonsView::makeHistory(const QString &text)
+{
+    m_newQRCode.set(newHistory(text));
+}
+
+History *TopButtonsView::newHistory(const QString &text)
+{
+    // Kept by the bar until the history list takes it into the store.
+    auto *history = new History(platform::makeUUIDString(), platform::WallClock::now(), text);
+    history->setParent(this);
+    return history;
+}
+
+void TopButtonsView::handleImportURL(const platform::URL &url)
+{
+    const auto route = platform::RouteURL::read(url);
+    if (!route)
+        return;
+    if (route->host() == routes::scanHost) {
+        setIsPresentingScanner(true);
+        platform::Analytics::signal(QStringLiteral("URLScheme.scan"));
+        if (route->firstValue(routes::openAfterScanItem) == QStringLiteral("true"))
+            setOpenAfterScan(true);
+    } else if (route->host() == routes::scanImageHost) {
+        setIsPresentedImagePicker(true);
+        platform::Analytics::signal(QStringLiteral("URLScheme.scanImage"));
+    } else if (route->host() == routes::pasteHost) {
+        QPointer<TopButtonsView> self(this);
+        platform::MainQueue::async([self] {
+            if (self)
+                self->pasteFromClipboard();
+        });
+        platform::Analytics::signal(QStringLiteral("URLScheme.paste"));
+    }
+}
+
+} // namespace app

@@ -1,0 +1,45 @@
+#include "ImportBarFixture.h"
+
+#include "app/AppTypes.h"
+#include "platform/ui/harness/QmlHarness.h"
+
+#include <QQuickItem>
+
+namespace {
+
+using qml_testing::QmlHarness;
+
+class ImportBarQml : public ImportBarTest {
+protected:
+    void SetUp() override { app::registerAppTypes(); }
+};
+
+TEST_F(ImportBarQml, TheThreeButtonsPasteOpenThePickerAndOpenTheScannerSheet)
+{
+    QmlHarness harness(QSize(390, 300));
+    QObject *view = harness.load(QStringLiteral("TopButtonsView.qml"), {{"object", QVariant::fromValue(bar.get())}});
+    ASSERT_NE(view, nullptr) << harness.errors().join('\n').toStdString();
+
+    pasteboard->setString(QStringLiteral("tapped in"));
+    harness.click(harness.find<QQuickItem>(QStringLiteral("pasteButton")));
+    sandbox.clock().runPending();
+    EXPECT_EQ(imported(), QStringLiteral("tapped in"));
+
+    harness.click(harness.find<QQuickItem>(QStringLiteral("photoButton")));
+    EXPECT_TRUE(bar->isPresentedImagePicker());
+    bar->setIsPresentedImagePicker(false);
+    harness.settle();
+
+    harness.click(harness.find<QQuickItem>(QStringLiteral("scanButton")));
+    EXPECT_TRUE(bar->isPresentingScanner());
+    auto *sheet = harness.find<QObject>(QStringLiteral("scannerSheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->property("visible").toBool());
+    // Escape closes the sheet, and with it the open-after-scan choice.
+    harness.key(Qt::Key_Escape);
+    EXPECT_FALSE(bar->isPresentingScanner());
+    EXPECT_FALSE(sheet->property("visible").toBool());
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
+}
+
+} // namespace
