@@ -2,7 +2,9 @@
 
 #include "importbar/TopBarButtonStyle.h"
 #include "importbar/TopButtonsView.h"
+#include "main/ContentView.h"
 
+#include "platform/ui/UiTypes.h"
 #include "screens/detail/DetailTypes.h"
 
 #include <QQmlEngine>
@@ -14,10 +16,12 @@ namespace app {
 void registerAppTypes()
 {
     screens::registerDetailTypes();
+    platform::registerUiTypes();
     static std::once_flag once;
     std::call_once(once, [] {
         const char *uri = "Vellumo.App";
         qmlRegisterAnonymousType<TopButtonsView>(uri, 1);
+        qmlRegisterAnonymousType<ContentView>(uri, 1);
         qmlRegisterUncreatableType<TopBarButtonStyle>(uri, 1, 0, "TopBarButtonStyleObject",
                                                       QStringLiteral("made in C++"));
     });

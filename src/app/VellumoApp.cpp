@@ -1,26 +1,75 @@
 #include "VellumoApp.h"
 
+#include "AppTypes.h"
+#include "ApplicationURLOpener.h"
+#include "main/ContentView.h"
+
 #include "platform/Console.h"
 #include "platform/Termination.h"
+#include "platform/UserDefaults.h"
+#include "platform/store/ModelContext.h"
+#include "platform/ui/PresentedContent.h"
+#include "records/DataModel.h"
 
+#include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
+
+#include <limits>
 
 namespace app {
+namespace {
+using Phase = platform::Environment::ScenePhase;
 
-VellumoApp::VellumoApp(QObject *parent)
+const QString shortcutFlag = QStringLiteral("--shortcut-item");
+
+// The request the command line makes of the application ("URL" or "--shortcut-item TYPE"); --help ends the
+// program with the usage.
+QStringList requestFromCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Vellumo keeps the QR codes you scan, paste or pick from an image, with your favourites on top.\n"
+        "Started again while it runs, it hands the URL or quick action to the running window."));
+    parser.addHelpOption();
+    const QCommandLineOption shortcut(QStringList{QStringLiteral("shortcut-item")},
+                                      QStringLiteral("Runs a quick action: ScanAction, ScanImageAction or PasteAction."),
+                                      QStringLiteral("type"));
+    parser.addOption(shortcut);
+    parser.addPositionalArgument(
+        QStringLiteral("url"),
+        QStringLiteral("A URL to open: vellumo://scan[?openAfterScan=true], vellumo://scanImage, vellumo://paste,\n"
+                       "vellumo://showItemWith?id=UUID."),
+        QStringLiteral("[url]"));
+    parser.process(arguments);
+    if (parser.isSet(shortcut))
+        return {shortcutFlag, parser.value(shortcut)};
+    const QStringList positional = parser.positionalArguments();
+    return positional.isEmpty() || positional.first().isEmpty() ? QStringList() : QStringList{positional.first()};
+}
+} // namespace
+
+VellumoApp::VellumoApp(platform::Environment *environment, QObject *parent)
     : QObject(parent)
+    , m_environment(environment ? environment : new platform::Environment(this))
 {
     connect(&m_model, &platform::ApplicationModel::openURL, this, &VellumoApp::receiveURL);
+    connect(&m_model, &platform::ApplicationModel::performShortcutItem, this,
+            [this](const QString &type) { m_sceneDelegate.performActionForShortcutItem(type); });
 }
 
-VellumoApp::~VellumoApp() = default;
+VellumoApp::~VellumoApp()
+{
+    // The window goes before the screen it shows.
+    m_engine.reset();
+}
 
 int VellumoApp::run(const QStringList &arguments)
 {
-    const QStringList request = platform::ApplicationModel::requestFromArguments(arguments.mid(1));
+    const QStringList request = requestFromCommandLine(arguments);
     if (!request.isEmpty() &&
         platform::ApplicationModel::sendToRunningInstance(platform::ApplicationModel::defaultServerName(), request))
         return 0;
@@ -36,26 +85,97 @@ int VellumoApp::run(const QStringList &arguments)
 
     platform::quitOnTerminationSignals();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    registerAppTypes();
+    platform::URLOpener::setShared(std::make_shared<ApplicationURLOpener>(
+        [this](const platform::URL &url) { receiveURL(url); }, std::make_shared<platform::DesktopURLOpener>()));
+    m_environment->followDesktop();
+
+    SceneDelegate::ConnectionOptions options;
+    if (request.size() == 2 && request[0] == shortcutFlag)
+        options.shortcutItemType = request[1];
+
+    m_appDelegate.applicationWillFinishLaunchingWithOptions();
+    m_appDelegate.configurationForConnectingSceneSession(QStringLiteral("windowApplication"));
+    buildSceneBody(nullptr);
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->setInitialProperties({{QStringLiteral("content"), QVariant::fromValue(m_contentView)}});
     m_engine->load(QUrl(QStringLiteral("qrc:/vellumo/Main.qml")));
-    if (m_engine->rootObjects().isEmpty()) {
+    auto *window = m_engine->rootObjects().isEmpty() ? nullptr
+                                                     : qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    if (!window) {
         platform::print(QStringLiteral("Could not load the main window"));
         return 1;
     }
-    if (!request.isEmpty())
+    m_dismissPresented = [window = QPointer<QQuickWindow>(window)] { platform::dismissPresentedContent(window); };
+    m_environment->followWindow(window);
+    m_sceneDelegate.sceneWillConnect(options);
+
+    if (request.size() == 1)
         m_model.deliver(request);
     return QGuiApplication::exec();
+}
+
+void VellumoApp::launch(const SceneDelegate::ConnectionOptions &options, platform::store::ModelContext *context)
+{
+    m_appDelegate.applicationWillFinishLaunchingWithOptions();
+    m_appDelegate.configurationForConnectingSceneSession(QStringLiteral("windowApplication"));
+    buildSceneBody(context);
+    m_sceneDelegate.sceneWillConnect(options);
+}
+
+void VellumoApp::buildSceneBody(platform::store::ModelContext *context)
+{
+    m_context = context ? context : DataModel::shared().modelContainer().mainContext();
+    m_contentView = new ContentView(m_environment, nullptr, m_context, this);
+    m_afterSaveRefresh.subscribe();
+    connect(m_environment, &platform::Environment::scenePhaseChanged, this, &VellumoApp::handleScenePhaseChange);
 }
 
 void VellumoApp::receiveURL(const platform::URL &url)
 {
     // A diagnostic trail of delivered URLs, for checking the hand-over from outside.
     const QString log = qEnvironmentVariable("VELLUMO_URL_LOG");
-    if (log.isEmpty())
-        return;
-    QFile file(log);
-    if (file.open(QIODevice::Append))
-        file.write(url.absoluteString().toUtf8() + '\n');
+    if (!log.isEmpty()) {
+        QFile file(log);
+        if (file.open(QIODevice::Append))
+            file.write(url.absoluteString().toUtf8() + '\n');
+    }
+    if (m_contentView)
+        m_contentView->openURL(url);
+}
+
+qint64 VellumoApp::reviewRequestedCount() const
+{
+    return platform::UserDefaults::standard().integer(reviewRequestedCountKey);
+}
+
+void VellumoApp::handleScenePhaseChange()
+{
+    switch (m_environment->scenePhase()) {
+    case Phase::Background:
+        dismissPresentedController();
+        break;
+    case Phase::Active: {
+        const qint64 count = reviewRequestedCount();
+        if (count == 10 || count == 50 || count == 100)
+            m_environment->requestReview();
+        const qint64 current = reviewRequestedCount();
+        if (current < std::numeric_limits<qint64>::max())
+            platform::UserDefaults::standard().set(current + 1, reviewRequestedCountKey);
+        // Another program (the intents, Sendlet) may have changed the store meanwhile.
+        if (m_context)
+            m_context->refreshAllObjects();
+        break;
+    }
+    case Phase::Inactive:
+        break;
+    }
+}
+
+void VellumoApp::dismissPresentedController()
+{
+    if (m_dismissPresented)
+        m_dismissPresented();
 }
 
 } // namespace app

@@ -1,30 +1,75 @@
 #pragma once
 
+#include "AppDelegate.h"
+#include "SceneDelegate.h"
+#include "services/AfterSaveRefresh.h"
+
 #include "platform/ApplicationModel.h"
+#include "platform/ui/Environment.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QQmlApplicationEngine;
 
+namespace platform::store {
+class ModelContext;
+}
+
 namespace app {
 
-// The process of the application: one instance per user, one window holding the main screen.
+class ContentView;
+
+// The application: one instance per user, one window holding the main screen. Around the window it runs the
+// after-save refresh, closes what the window presents when it goes to the background, counts activations towards
+// the review prompt and refreshes the lists from the store when the window becomes active again.
 class VellumoApp : public QObject {
     Q_OBJECT
 public:
-    explicit VellumoApp(QObject *parent = nullptr);
+    static inline const QString reviewRequestedCountKey = QStringLiteral("ReviewRequest.openApp");
+
+    // The environment is the window's (the process makes its own when none is given).
+    explicit VellumoApp(platform::Environment *environment = nullptr, QObject *parent = nullptr);
     ~VellumoApp() override;
 
-    // Hands the command line to a running instance, or starts this one; returns the exit code.
+    // The process: hands the command line to a running instance, or starts this one; returns the exit code.
     int run(const QStringList &arguments);
 
-private:
+    // Start-up without a window: the delegates, the scene body around a ContentView on the given context (the
+    // shared store's when none) and the connection of the window scene.
+    void launch(const SceneDelegate::ConnectionOptions &options, platform::store::ModelContext *context = nullptr);
+
+    ContentView *contentView() const { return m_contentView; }
+    platform::Environment *environment() const { return m_environment; }
+    AppDelegate &appDelegate() { return m_appDelegate; }
+    SceneDelegate &sceneDelegate() { return m_sceneDelegate; }
+    AfterSaveRefresh &afterSaveRefresh() { return m_afterSaveRefresh; }
+
+    // A URL delivered to the window scene.
     void receiveURL(const platform::URL &url);
 
+    qint64 reviewRequestedCount() const;
+    void handleScenePhaseChange();
+    void dismissPresentedController();
+    // What closes everything the window presents; the window sets it.
+    void setDismissPresented(std::function<void()> dismiss) { m_dismissPresented = std::move(dismiss); }
+
+private:
+    void buildSceneBody(platform::store::ModelContext *context);
+
     platform::ApplicationModel m_model;
+    QPointer<platform::Environment> m_environment;
+    AppDelegate m_appDelegate;
+    SceneDelegate m_sceneDelegate;
+    AfterSaveRefresh m_afterSaveRefresh;
+    QPointer<platform::store::ModelContext> m_context;
+    ContentView *m_contentView = nullptr;
+    std::function<void()> m_dismissPresented;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

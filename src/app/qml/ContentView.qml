@@ -1,6 +1,185 @@
 import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Vellumo.Platform
 
-Rectangle {
-    objectName: "contentView"
-    color: palette.window
+// The main screen: the import bar above (or below) a scroll area holding the tips, the favourites and the history,
+// on the accent gradient; the two import toasts over everything and the settings sheet.
+Item {
+    id: root
+
+    required property QtObject object
+
+    // The parts that other parts of the application add to the list stack and the settings sheet.
+    property Component tipsContent: null
+    property Component favoritesContent: null
+    property Component historyContent: null
+    property Component settingsContent: null
+    property Component scannerContent: null
+
+    readonly property QtObject environment: object.environment
+    readonly property QtObject theme: environment.theme
+    readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
+    readonly property bool buttonsAtBottom: object.moveButtonsToBottom
+
+    GradientBackgroundView {
+        id: background
+        anchors.fill: parent
+        object: root.object.background
+    }
+
+    Item {
+        id: column
+        objectName: "contentColumn"
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: root.object.columnMaximumWidth < 0 ? parent.width : Math.min(parent.width, root.object.columnMaximumWidth)
+
+        readonly property real barBlock: topButtons.implicitHeight + 48
+
+        TopButtonsView {
+            id: topButtons
+            objectName: "topButtonsView"
+            z: 10
+            object: root.object.topButtons
+            scannerContent: root.scannerContent
+            width: column.width
+            height: implicitHeight
+            y: root.buttonsAtBottom ? column.height - column.barBlock + 24 : 24
+            Behavior on y { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
+        }
+
+        Item {
+            id: scrollArea
+            objectName: "scrollArea"
+            width: column.width
+            y: root.buttonsAtBottom ? 18 : column.barBlock
+            height: column.height - column.barBlock - (root.buttonsAtBottom ? 18 : 0)
+            Behavior on y { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
+            Behavior on height { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
+
+            // The scroll view reaches 40 points beyond the column on every side; the list stack puts them back.
+            Flickable {
+                id: flickable
+                objectName: "contentScrollView"
+                anchors.fill: parent
+                anchors.margins: -40
+                contentWidth: width
+                contentHeight: listStack.height
+                interactive: !root.object.scrollDisabled
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                layer.enabled: root.effects
+                layer.effect: OpacityMask { maskSource: edgeMask }
+
+                Column {
+                    id: listStack
+                    objectName: "listStack"
+                    x: 40
+                    y: 40
+                    width: flickable.width - 80
+                    spacing: 8
+                    // Bottom padding of 24 and the 40 of the scroll view's overhang.
+                    bottomPadding: 24
+                    height: implicitHeight + 40
+
+                    Loader {
+                        objectName: "tipsLoader"
+                        width: parent.width
+                        active: !root.object.hideOnboarding && root.tipsContent !== null
+                        visible: active
+                        sourceComponent: root.tipsContent
+                        // Closer to the import bar above it.
+                        transform: Translate { y: root.buttonsAtBottom ? 0 : -8 }
+                    }
+                    Loader {
+                        objectName: "favoritesLoader"
+                        z: 2
+                        width: parent.width
+                        active: root.favoritesContent !== null
+                        sourceComponent: root.favoritesContent
+                    }
+                    Item {
+                        objectName: "listDivider"
+                        width: parent.width
+                        height: 25
+                        Rectangle {
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.leftMargin: 38
+                            anchors.rightMargin: 38
+                            anchors.verticalCenter: parent.verticalCenter
+                            height: 1
+                            color: root.theme.separator
+                        }
+                    }
+                    Loader {
+                        objectName: "historyLoader"
+                        z: 1
+                        width: parent.width
+                        active: root.historyContent !== null
+                        sourceComponent: root.historyContent
+                    }
+
+                    move: Transition { NumberAnimation { properties: "y"; duration: 350; easing.type: Easing.InOutQuad } }
+                }
+            }
+
+            // Soft edges: the 40 points at the top and bottom fade into the gradient.
+            Item {
+                id: edgeMask
+                anchors.fill: flickable
+                visible: false
+                layer.enabled: true
+                Column {
+                    id: verticalEdges
+                    anchors.fill: parent
+                    Rectangle {
+                        width: parent.width; height: 40
+                        gradient: Gradient {
+                            GradientStop { position: 0.0; color: "transparent" }
+                            GradientStop { position: 1.0; color: "black" }
+                        }
+                    }
+                    Rectangle { width: parent.width; height: Math.max(0, parent.height - 80); color: "black" }
+                    Rectangle {
+                        width: parent.width; height: 40
+                        gradient: Gradient {
+                            GradientStop { position: 0.0; color: "black" }
+                            GradientStop { position: 1.0; color: "transparent" }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Sheet {
+        id: settingsSheet
+        objectName: "settingsSheet"
+        environment: root.environment
+        isPresented: root.object.isPresentingSettings
+        onDismissed: root.object.isPresentingSettings = false
+        Loader {
+            anchors.fill: parent
+            active: settingsSheet.visible && root.settingsContent !== null
+            sourceComponent: root.settingsContent
+        }
+    }
+
+    ActionResultView {
+        objectName: "noNewContentToast"
+        anchors.fill: parent
+        object: root.object.noNewContentToast
+        backdrop: column
+    }
+    ActionResultView {
+        objectName: "noCodeInImageToast"
+        anchors.fill: parent
+        object: root.object.noCodeInImageToast
+        backdrop: column
+    }
 }

@@ -4,6 +4,9 @@ import QtQuick.Window
 Window {
     id: window
     objectName: "mainWindow"
+
+    required property QtObject content
+
     width: 390
     height: 844
     minimumWidth: 320
@@ -13,5 +16,6 @@ Window {
 
     ContentView {
         anchors.fill: parent
+        object: window.content
     }
 }

@@ -216,6 +216,11 @@ void ModelContext::refresh(PersistentModel *model, const std::vector<QVariant> &
         emitFieldSignal(model, field);
 }
 
+void ModelContext::refreshAllObjects()
+{
+    emit objectsDidChange();
+}
+
 void ModelContext::insert(PersistentModel *model)
 {
     if (!model)

@@ -66,6 +66,8 @@ public:
     // rows as they are now, and no other writer comes between them and the save. Throws StoreError (the block's or
     // the save's), after which the changes stay pending. The block does not save by itself.
     void transaction(const std::function<void()> &block);
+    // Another program may have saved: whatever follows this context fetches again.
+    void refreshAllObjects();
 
     // A context that saves by itself does so on the next main-queue turn after a change, and writes whatever is
     // still pending when the application is about to quit and when the context goes.

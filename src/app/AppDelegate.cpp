@@ -1,0 +1,18 @@
+#include "AppDelegate.h"
+
+#include "records/UsageAnalytics.h"
+
+namespace app {
+
+bool AppDelegate::applicationWillFinishLaunchingWithOptions()
+{
+    startUsageAnalytics();
+    return true;
+}
+
+SceneConfiguration AppDelegate::configurationForConnectingSceneSession(const QString &role) const
+{
+    return {configurationName, role, QStringLiteral("SceneDelegate")};
+}
+
+} // namespace app

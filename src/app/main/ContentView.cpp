@@ -1,0 +1,134 @@
+#include "ContentView.h"
+
+#include "platform/store/ModelContext.h"
+#include "platform/store/Query.h"
+#include "records/DataModel.h"
+
+namespace app {
+namespace {
+template <typename T>
+using Property = platform::Binding<T>;
+} // namespace
+
+ContentView::ContentView(platform::Environment *environment, PublicSettings *settings,
+                         platform::store::ModelContext *context, QObject *parent)
+    : QObject(parent)
+    , m_environment(environment)
+    , m_settings(settings ? settings : &PublicSettings::shared())
+    , m_background(new screens::GradientBackgroundView(environment, false, this))
+    , m_topButtons(nullptr)
+    , m_noNewContentToast(new screens::ActionResultView(
+          Property<bool>::property(this, &ContentView::isPresentedNoNewContentAlert,
+                                   &ContentView::setIsPresentedNoNewContentAlert,
+                                   &ContentView::isPresentedNoNewContentAlertChanged),
+          QStringLiteral("tray.fill"), QStringLiteral("No new content"), environment, this))
+    , m_noCodeInImageToast(new screens::ActionResultView(
+          Property<bool>::property(this, &ContentView::isPresentedNoCodeInImageAlert,
+                                   &ContentView::setIsPresentedNoCodeInImageAlert,
+                                   &ContentView::isPresentedNoCodeInImageAlertChanged),
+          QStringLiteral("questionmark.diamond.fill"), QStringLiteral("No QR code detected"), environment, this))
+{
+    if (!context)
+        context = DataModel::shared().modelContainer().mainContext();
+    using platform::store::SortDescriptor;
+    using platform::store::SortOrder;
+    m_favorites = platform::store::Query::make<Favorite>(
+        context, {SortDescriptor{QStringLiteral("orderIndex"), SortOrder::reverse}}, this);
+    m_histories = platform::store::Query::make<History>(
+        context, {SortDescriptor{QStringLiteral("date"), SortOrder::reverse}}, this);
+    connect(m_favorites, &platform::store::Query::countChanged, this, &ContentView::updateBothEmpty);
+    connect(m_histories, &platform::store::Query::countChanged, this, &ContentView::updateBothEmpty);
+    m_bothEmpty = bothEmpty();
+
+    m_topButtons = new TopButtonsView(
+        Property<History *>(
+            [this] { return newQRCode(); }, [this](History *const &history) { setNewQRCode(history); },
+            [this](QObject *receiver, std::function<void()> onChange) {
+                return connect(this, &ContentView::newQRCodeChanged, receiver, [onChange] { onChange(); });
+            }),
+        [this] { setIsPresentedNoNewContentAlert(true); }, [this] { setIsPresentedNoCodeInImageAlert(true); },
+        m_toolbarHighlighted, environment, this);
+    connect(this, &ContentView::toolbarHighlightedChanged, m_topButtons,
+            [this] { m_topButtons->setHighlight(m_toolbarHighlighted); });
+
+    connect(m_settings, &PublicSettings::moveButtonsToBottomChanged, this, &ContentView::moveButtonsToBottomChanged);
+    connect(m_settings, &PublicSettings::hideOnboardingChanged, this, &ContentView::hideOnboardingChanged);
+    if (environment)
+        connect(environment, &platform::Environment::horizontalSizeClassChanged, this,
+                &ContentView::columnMaximumWidthChanged);
+}
+
+ContentView::~ContentView() = default;
+
+void ContentView::setNewQRCode(History *history)
+{
+    m_newQRCode = history;
+    emit newQRCodeChanged();
+}
+
+void ContentView::setIsPresentingSettings(bool presenting)
+{
+    if (m_isPresentingSettings == presenting)
+        return;
+    m_isPresentingSettings = presenting;
+    emit isPresentingSettingsChanged();
+}
+
+void ContentView::setIsPresentedNoNewContentAlert(bool presented)
+{
+    if (m_isPresentedNoNewContentAlert == presented)
+        return;
+    m_isPresentedNoNewContentAlert = presented;
+    emit isPresentedNoNewContentAlertChanged();
+}
+
+void ContentView::setIsPresentedNoCodeInImageAlert(bool presented)
+{
+    if (m_isPresentedNoCodeInImageAlert == presented)
+        return;
+    m_isPresentedNoCodeInImageAlert = presented;
+    emit isPresentedNoCodeInImageAlertChanged();
+}
+
+void ContentView::setScrollDisabled(bool disabled)
+{
+    if (m_scrollDisabled == disabled)
+        return;
+    m_scrollDisabled = disabled;
+    emit scrollDisabledChanged();
+}
+
+void ContentView::setToolbarHighlighted(bool highlighted)
+{
+    if (m_toolbarHighlighted == highlighted)
+        return;
+    m_toolbarHighlighted = highlighted;
+    emit toolbarHighlightedChanged();
+}
+
+bool ContentView::bothEmpty() const
+{
+    return m_favorites->count() == 0 && m_histories->count() == 0;
+}
+
+void ContentView::updateBothEmpty()
+{
+    if (m_bothEmpty == bothEmpty())
+        return;
+    m_bothEmpty = bothEmpty();
+    emit bothEmptyChanged();
+}
+
+double ContentView::columnMaximumWidth() const
+{
+    const bool compact = m_environment &&
+                         m_environment->horizontalSizeClass() == platform::Environment::UserInterfaceSizeClass::Compact;
+    return compact ? -1 : regularColumnWidth;
+}
+
+void ContentView::openURL(const platform::URL &url)
+{
+    m_topButtons->handleImportURL(url);
+}
+
+} // namespace app

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app/importbar/TopButtonsView.h"
+
+#include "platform/URL.h"
+#include "platform/ui/Environment.h"
+#include "records/Records.h"
+#include "records/settings/PublicSettings.h"
+#include "screens/look/ActionResultView.h"
+#include "screens/look/GradientBackgroundView.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace platform::store {
+class ModelContext;
+class Query;
+} // namespace platform::store
+
+namespace app {
+
+// The one screen of the window: the import bar and the scroll area with the tips and the two lists, on the
+// accent gradient. It owns what its parts share: the code just imported, the two import toasts, the settings
+// sheet, the scroll lock during a favourite drag and the import bar's highlight.
+class ContentView : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
+    Q_PROPERTY(PublicSettings *settings READ settings CONSTANT)
+    Q_PROPERTY(History *newQRCode READ newQRCode NOTIFY newQRCodeChanged)
+    Q_PROPERTY(bool isPresentingSettings READ isPresentingSettings WRITE setIsPresentingSettings
+                   NOTIFY isPresentingSettingsChanged)
+    Q_PROPERTY(bool isPresentedNoNewContentAlert READ isPresentedNoNewContentAlert
+                   WRITE setIsPresentedNoNewContentAlert NOTIFY isPresentedNoNewContentAlertChanged)
+    Q_PROPERTY(bool isPresentedNoCodeInImageAlert READ isPresentedNoCodeInImageAlert
+                   WRITE setIsPresentedNoCodeInImageAlert NOTIFY isPresentedNoCodeInImageAlertChanged)
+    Q_PROPERTY(bool scrollDisabled READ scrollDisabled WRITE setScrollDisabled NOTIFY scrollDisabledChanged)
+    Q_PROPERTY(bool toolbarHighlighted READ toolbarHighlighted WRITE setToolbarHighlighted
+                   NOTIFY toolbarHighlightedChanged)
+    // The history and the favourites are both empty.
+    Q_PROPERTY(bool bothEmpty READ bothEmpty NOTIFY bothEmptyChanged)
+    Q_PROPERTY(bool moveButtonsToBottom READ moveButtonsToBottom NOTIFY moveButtonsToBottomChanged)
+    Q_PROPERTY(bool hideOnboarding READ hideOnboarding NOTIFY hideOnboardingChanged)
+    // The widest the column grows (points); negative for no limit.
+    Q_PROPERTY(double columnMaximumWidth READ columnMaximumWidth NOTIFY columnMaximumWidthChanged)
+    Q_PROPERTY(screens::GradientBackgroundView *background READ background CONSTANT)
+    Q_PROPERTY(app::TopButtonsView *topButtons READ topButtons CONSTANT)
+    Q_PROPERTY(screens::ActionResultView *noNewContentToast READ noNewContentToast CONSTANT)
+    Q_PROPERTY(screens::ActionResultView *noCodeInImageToast READ noCodeInImageToast CONSTANT)
+
+public:
+    static constexpr double regularColumnWidth = 500;
+
+    // Reads and writes through the given context (the shared store's main context when none), and the given
+    // settings (the shared ones when none).
+    ContentView(platform::Environment *environment, PublicSettings *settings = nullptr,
+                platform::store::ModelContext *context = nullptr, QObject *parent = nullptr);
+    ~ContentView() override;
+
+    platform::Environment *environment() const { return m_environment; }
+    PublicSettings *settings() const { return m_settings; }
+    History *newQRCode() const { return m_newQRCode; }
+    void setNewQRCode(History *history);
+    bool isPresentingSettings() const { return m_isPresentingSettings; }
+    void setIsPresentingSettings(bool presenting);
+    bool isPresentedNoNewContentAlert() const { return m_isPresentedNoNewContentAlert; }
+    void setIsPresentedNoNewContentAlert(bool presented);
+    bool isPresentedNoCodeInImageAlert() const { return m_isPresentedNoCodeInImageAlert; }
+    void setIsPresentedNoCodeInImageAlert(bool presented);
+    bool scrollDisabled() const { return m_scrollDisabled; }
+    void setScrollDisabled(bool disabled);
+    bool toolbarHighlighted() const { return m_toolbarHighlighted; }
+    void setToolbarHighlighted(bool highlighted);
+    bool bothEmpty() const;
+    bool moveButtonsToBottom() const { return m_settings->moveButtonsToBottom(); }
+    bool hideOnboarding() const { return m_settings->hideOnboarding(); }
+    double columnMaximumWidth() const;
+    screens::GradientBackgroundView *background() const { return m_background; }
+    TopButtonsView *topButtons() const { return m_topButtons; }
+    screens::ActionResultView *noNewContentToast() const { return m_noNewContentToast; }
+    screens::ActionResultView *noCodeInImageToast() const { return m_noCodeInImageToast; }
+
+    // A URL delivered to the window: every open-URL handler of the screen hears it.
+    void openURL(const platform::URL &url);
+
+signals:
+    void newQRCodeChanged();
+    void isPresentingSettingsChanged();
+    void isPresentedNoNewContentAlertChanged();
+    void isPresentedNoCodeInImageAlertChanged();
+    void scrollDisabledChanged();
+    void toolbarHighlightedChanged();
+    void bothEmptyChanged();
+    void moveButtonsToBottomChanged();
+    void hideOnboardingChanged();
+    void columnMaximumWidthChanged();
+
+private:
+    void updateBothEmpty();
+
+    QPointer<platform::Environment> m_environment;
+    PublicSettings *m_settings;
+    platform::store::Query *m_favorites = nullptr;
+    platform::store::Query *m_histories = nullptr;
+    QPointer<History> m_newQRCode;
+    bool m_isPresentingSettings = false;
+    bool m_isPresentedNoNewContentAlert = false;
+    bool m_isPresentedNoCodeInImageAlert = false;
+    bool m_scrollDisabled = false;
+    bool m_toolbarHighlighted = false;
+    bool m_bothEmpty = true;
+    screens::GradientBackgroundView *m_background;
+    TopButtonsView *m_topButtons;
+    screens::ActionResultView *m_noNewContentToast;
+    screens::ActionResultView *m_noCodeInImageToast;
+};
+
+} // namespace app
