@@ -7,13 +7,12 @@
 #include "platform/RouteURL.h"
 #include "platform/URLOpener.h"
 #include "platform/WallClock.h"
+#include "platform/image/ImageFile.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/Pasteboard.h"
 #include "app/routes/Routes.h"
 #include "screens/look/RoundedBackgroundColors.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 
 namespace app {
@@ -29,17 +28,11 @@ bool isWebLink(const platform::URL &url)
 
 std::optional<QImage> readImage(const QUrl &selection)
 {
-    const QString path = selection.isLocalFile() ? selection.toLocalFile() : selection.toString();
-    QFile file(path);
-    if (QFileInfo(path).size() > TopButtonsView::maximumImageBytes || !file.open(QIODevice::ReadOnly))
+    const platform::ImageOrError read =
+        platform::readImageFile(selection.isLocalFile() ? selection.toLocalFile() : selection.toString());
+    if (!read.ok())
         return std::nullopt;
-    const QByteArray data = file.read(TopButtonsView::maximumImageBytes + 1);
-    if (data.isEmpty() || data.size() > TopButtonsView::maximumImageBytes)
-        return std::nullopt;
-    QImage image = QImage::fromData(data);
-    if (image.isNull())
-        return std::nullopt;
-    return image;
+    return read.image;
 }
 } // namespace
 

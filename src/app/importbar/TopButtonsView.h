@@ -54,8 +54,6 @@ public:
     static constexpr double cornerRadius = 12;
     static constexpr double horizontalPadding = 28;
     static constexpr double shadowRadius = 12;
-    // A picked image larger than this is not read.
-    static constexpr qint64 maximumImageBytes = 64 * 1024 * 1024;
 
     TopButtonsView(platform::Binding<History *> newQRCode, Action noNewContentAction, Action noCodeInImageAction,
                    bool highlight, platform::Environment *environment, QObject *parent = nullptr);
