@@ -2,6 +2,7 @@
 
 #include "platform/Analytics.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/Pasteboard.h"
 
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -16,6 +17,10 @@ int main(int argc, char *argv[])
     platform::Analytics::setClient(std::make_shared<platform::AnalyticsQueueFile>(
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
         QStringLiteral("/vellumo/vellumo/analytics-queue.jsonl")));
+
+    // Without a desktop clipboard (offscreen), a pasteboard file can stand in for it.
+    if (const QString pasteboard = qEnvironmentVariable("VELLUMO_PASTEBOARD_FILE"); !pasteboard.isEmpty())
+        platform::Pasteboard::setGeneral(std::make_shared<platform::FilePasteboard>(pasteboard));
 
     app::VellumoApp vellumo;
     return vellumo.run(QGuiApplication::arguments());

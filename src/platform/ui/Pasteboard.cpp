@@ -4,7 +4,11 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
+#include <QSaveFile>
 
 #include <mutex>
 
@@ -98,6 +102,60 @@ void MemoryPasteboard::setItems(std::optional<QString> text, std::optional<URL> 
 {
     m_string = std::move(text);
     m_url = std::move(url);
+}
+
+namespace {
+// A pasteboard file larger than this is no pasteboard of ours.
+constexpr qint64 maximumPasteboardFileBytes = 1024 * 1024;
+
+QJsonObject readPasteboardFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumPasteboardFileBytes)
+        return {};
+    return QJsonDocument::fromJson(file.read(maximumPasteboardFileBytes)).object();
+}
+} // namespace
+
+FilePasteboard::FilePasteboard(QString path)
+    : m_path(std::move(path))
+{
+}
+
+std::optional<QString> FilePasteboard::string() const
+{
+    const QJsonValue value = readPasteboardFile(m_path).value(QStringLiteral("string"));
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+std::optional<URL> FilePasteboard::url() const
+{
+    const QJsonValue value = readPasteboardFile(m_path).value(QStringLiteral("url"));
+    return value.isString() ? URL::fromString(value.toString()) : std::nullopt;
+}
+
+void FilePasteboard::setString(const QString &text)
+{
+    write(m_path, text, std::nullopt);
+}
+
+void FilePasteboard::setURL(const URL &url)
+{
+    write(m_path, std::nullopt, url);
+}
+
+bool FilePasteboard::write(const QString &path, std::optional<QString> text, std::optional<URL> url)
+{
+    QJsonObject object;
+    if (text)
+        object.insert(QStringLiteral("string"), *text);
+    if (url)
+        object.insert(QStringLiteral("url"), url->absoluteString());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return file.commit();
 }
 
 } // namespace platform

@@ -57,4 +57,23 @@ private:
     std::optional<URL> m_url;
 };
 
+// A pasteboard kept in a JSON file ({"string": ..., "url": ...}) that other programs can write: for driving a
+// program without a desktop clipboard (the offscreen platform has none shared between processes).
+class FilePasteboard : public Pasteboard {
+public:
+    explicit FilePasteboard(QString path);
+    bool hasStrings() const override { return string().has_value(); }
+    bool hasURLs() const override { return url().has_value(); }
+    std::optional<QString> string() const override;
+    std::optional<URL> url() const override;
+    void setString(const QString &text) override;
+    void setURL(const URL &url) override;
+
+    // What the file holds; written as a whole.
+    static bool write(const QString &path, std::optional<QString> text, std::optional<URL> url);
+
+private:
+    QString m_path;
+};
+
 } // namespace platform

@@ -1,0 +1,78 @@
+#include "app/services/ServicesFixture.h"
+#include "screenshots/support/Screenshots.h"
+
+#include "app/AppTypes.h"
+#include "app/VellumoApp.h"
+#include "app/main/ContentView.h"
+#include "platform/ui/harness/QmlHarness.h"
+#include "records/settings/PublicSettings.h"
+
+#include <QQuickItem>
+
+namespace {
+
+using Scheme = platform::Environment::ColorScheme;
+
+// The whole window as a person sees it, in the light and the dark appearance.
+class ContentViewScreenshot : public ServicesTest {
+protected:
+    ContentViewScreenshot()
+    {
+        app::registerAppTypes();
+        PublicSettings::shared().setHideOnboarding(true);
+        PublicSettings::shared().setMoveButtonsToBottom(false);
+    }
+    ~ContentViewScreenshot() override
+    {
+        harness.reset();
+        application.reset();
+        PublicSettings::shared().setHideOnboarding(false);
+        PublicSettings::shared().setMoveButtonsToBottom(false);
+    }
+
+    app::ContentView &open()
+    {
+        application = std::make_unique<app::VellumoApp>(&environment);
+        application->launch({}, &main());
+        harness = std::make_unique<qml_testing::QmlHarness>(QSize(390, 844));
+        QObject *view = harness->load(QStringLiteral("ContentView.qml"),
+                                      {{"object", QVariant::fromValue(application->contentView())}});
+        EXPECT_NE(view, nullptr) << harness->errors().join('\n').toStdString();
+        return *application->contentView();
+    }
+
+    // Writes NAME-light.png and NAME-dark.png; `prepare` runs in each appearance before the picture.
+    void shoot(const QString &name, const std::function<void()> &prepare = {})
+    {
+        for (const Scheme scheme : {Scheme::Light, Scheme::Dark}) {
+            environment.setColorScheme(scheme);
+            if (prepare)
+                prepare();
+            harness->settle();
+            const QString suffix = scheme == Scheme::Light ? QStringLiteral("-light") : QStringLiteral("-dark");
+            EXPECT_FALSE(screenshots::save(harness->view(), QStringLiteral("app-") + name + suffix).isEmpty());
+        }
+    }
+
+    platform::Environment environment;
+    std::unique_ptr<app::VellumoApp> application;
+    std::unique_ptr<qml_testing::QmlHarness> harness;
+};
+
+TEST_F(ContentViewScreenshot, ButtonsOnTopAndAtTheBottom)
+{
+    open();
+    shoot(QStringLiteral("buttons-top"));
+    PublicSettings::shared().setMoveButtonsToBottom(true);
+    shoot(QStringLiteral("buttons-bottom"));
+}
+
+TEST_F(ContentViewScreenshot, TheTwoImportToasts)
+{
+    app::ContentView &content = open();
+    shoot(QStringLiteral("toast-no-new-content"), [&] { content.setIsPresentedNoNewContentAlert(true); });
+    content.setIsPresentedNoNewContentAlert(false);
+    shoot(QStringLiteral("toast-no-code-in-image"), [&] { content.setIsPresentedNoCodeInImageAlert(true); });
+}
+
+} // namespace
