@@ -28,7 +28,7 @@ T.AbstractButton {
             Rectangle {
                 objectName: "topBarSegmentFill"
                 readonly property real r: Math.max(button.style.leadingRadius, button.style.trailingRadius)
-                x: button.style.trailingRadius > 0 ? 0 : -r
+                x: button.style.leadingRadius > 0 ? 0 : -r
                 width: parent.width + (button.style.leadingRadius > 0 || button.style.trailingRadius > 0 ? r : 0)
                 height: parent.height
                 radius: r
