@@ -2,10 +2,13 @@
 
 #include "importbar/TopBarButtonStyle.h"
 #include "importbar/TopButtonsView.h"
+#include "scanner/ScannerTypes.h"
 #include "main/ContentView.h"
 
 #include "platform/ui/UiTypes.h"
 #include "screens/detail/DetailTypes.h"
+#include "screens/favorites/FavoriteTypes.h"
+#include "screens/history/HistoryTypes.h"
 
 #include <QQmlEngine>
 
@@ -16,6 +19,9 @@ namespace app {
 void registerAppTypes()
 {
     screens::registerDetailTypes();
+    screens::registerFavoriteTypes();
+    screens::registerHistoryTypes();
+    registerScannerTypes();
     platform::registerUiTypes();
     static std::once_flag once;
     std::call_once(once, [] {

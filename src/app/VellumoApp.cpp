@@ -55,6 +55,7 @@ QStringList requestFromCommandLine(const QStringList &arguments)
 VellumoApp::VellumoApp(platform::Environment *environment, QObject *parent)
     : QObject(parent)
     , m_environment(environment ? environment : new platform::Environment(this))
+    , m_authentication(std::make_shared<screens::AuthenticationManager>())
 {
     connect(&m_model, &platform::ApplicationModel::openURL, this, &VellumoApp::receiveURL);
     connect(&m_model, &platform::ApplicationModel::performShortcutItem, this,
@@ -126,22 +127,38 @@ void VellumoApp::launch(const SceneDelegate::ConnectionOptions &options, platfor
 void VellumoApp::buildSceneBody(platform::store::ModelContext *context)
 {
     m_context = context ? context : DataModel::shared().modelContainer().mainContext();
-    m_contentView = new ContentView(m_environment, nullptr, m_context, this);
+    m_contentView = new ContentView(m_environment, nullptr, m_context, m_authentication, this);
+    // The diagnostic trail notes each detail sheet that opens, with the code it shows.
+    auto *history = m_contentView->historyList();
+    connect(history, &screens::HistoryListView::isPresentedDetailSheetChanged, this, [this, history] {
+        if (history->isPresentedDetailSheet() && history->selectedHistory())
+            logDiagnostic(QStringLiteral("detail history ") + history->selectedHistory()->uuid());
+    });
+    auto *favorites = m_contentView->favoriteList();
+    connect(favorites, &screens::FavoriteListView::isPresentedDetailSheetChanged, this, [this, favorites] {
+        if (favorites->isPresentedDetailSheet() && favorites->selectedFavorite())
+            logDiagnostic(QStringLiteral("detail favorite ") + favorites->selectedFavorite()->uuid());
+    });
     m_afterSaveRefresh.subscribe();
     connect(m_environment, &platform::Environment::scenePhaseChanged, this, &VellumoApp::handleScenePhaseChange);
 }
 
 void VellumoApp::receiveURL(const platform::URL &url)
 {
-    // A diagnostic trail of delivered URLs, for checking the hand-over from outside.
-    const QString log = qEnvironmentVariable("VELLUMO_URL_LOG");
-    if (!log.isEmpty()) {
-        QFile file(log);
-        if (file.open(QIODevice::Append))
-            file.write(url.absoluteString().toUtf8() + '\n');
-    }
+    logDiagnostic(url.absoluteString());
     if (m_contentView)
         m_contentView->openURL(url);
+}
+
+void VellumoApp::logDiagnostic(const QString &line) const
+{
+    // A trail of delivered URLs and opened detail sheets, for checking the program from outside.
+    const QString log = qEnvironmentVariable("VELLUMO_URL_LOG");
+    if (log.isEmpty())
+        return;
+    QFile file(log);
+    if (file.open(QIODevice::Append))
+        file.write(line.toUtf8() + '\n');
 }
 
 qint64 VellumoApp::reviewRequestedCount() const

@@ -6,6 +6,7 @@
 
 #include "platform/ApplicationModel.h"
 #include "platform/ui/Environment.h"
+#include "screens/auth/AuthenticationManager.h"
 
 #include <QObject>
 #include <QPointer>
@@ -61,6 +62,7 @@ public:
 
 private:
     void buildSceneBody(platform::store::ModelContext *context);
+    void logDiagnostic(const QString &line) const;
 
     platform::ApplicationModel m_model;
     QPointer<platform::Environment> m_environment;
@@ -68,6 +70,7 @@ private:
     SceneDelegate m_sceneDelegate;
     AfterSaveRefresh m_afterSaveRefresh;
     QPointer<platform::store::ModelContext> m_context;
+    std::shared_ptr<screens::AuthenticationManager> m_authentication;
     ContentView *m_contentView = nullptr;
     std::function<void()> m_dismissPresented;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

@@ -1,7 +1,15 @@
 #include "support/TestEnvironment.h"
 
+#include "platform/ApplicationModel.h"
+#include "platform/store/ModelContainer.h"
+#include "platform/store/ModelContext.h"
+#include "platform/ui/Pasteboard.h"
+#include "records/DataMigrationPlan.h"
+#include "records/DataModel.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
 #include <QUuid>
@@ -61,5 +69,68 @@ TEST(VellumoProgram, ASecondInvocationHandsItsURLToTheRunningWindowAndTheFirstQu
     ::kill(pid_t(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(60000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST(VellumoProgram, APastedLinkIsStoredAndShownAndASecondStartOpensItInTheFirst)
+{
+    testing_support::Sandbox sandbox;
+    const QString log = sandbox.path() + "/trail.log";
+    const QString pasteboard = sandbox.path() + "/pasteboard.json";
+    const QString link = QStringLiteral("https://example.org/end-to-end");
+    ASSERT_TRUE(platform::FilePasteboard::write(pasteboard, QStringLiteral("a text beside the link"),
+                                                platform::URL::fromString(link)));
+    const QString instance = "vellumo-test-" + QUuid::createUuid().toString(QUuid::Id128);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VELLUMO_INSTANCE_NAME", instance);
+    env.insert("VELLUMO_APP_GROUP_DIR", sandbox.appGroup());
+    env.insert("XDG_CONFIG_HOME", sandbox.path() + "/config");
+    env.insert("XDG_DATA_HOME", sandbox.path() + "/data");
+    env.insert("VELLUMO_URL_LOG", log);
+    env.insert("VELLUMO_PASTEBOARD_FILE", pasteboard);
+    const QString program = QStringLiteral(VELLUMO_BIN_DIR) + "/vellumo";
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(program, {});
+    ASSERT_TRUE(first.waitForStarted());
+    // Hand the running instance the paste route once it listens.
+    ASSERT_TRUE(eventually([&] {
+        QLocalSocket probe;
+        probe.connectToServer(instance);
+        return probe.waitForConnected(500);
+    }));
+    ASSERT_TRUE(platform::ApplicationModel::sendToRunningInstance(instance, {"vellumo://paste"}, 30000));
+
+    // The entry reaches the store, and its detail sheet opens.
+    QString uuid;
+    ASSERT_TRUE(eventually([&] {
+        platform::store::ModelContainer container(DataModel::schema(), DataMigrationPlan::plan(),
+                                                  DataModel::configuration(sandbox.appGroup() + "/Tessaly.sqlite"));
+        platform::store::ModelContext context(container);
+        for (History *history : context.fetch<History>()) {
+            if (history->url() == link)
+                uuid = history->uuid();
+        }
+        return !uuid.isEmpty();
+    }));
+    ASSERT_TRUE(eventually([&] { return readAll(log).contains("detail history " + uuid); }))
+        << readAll(log).toStdString();
+
+    // A second start with the entry's link reaches the first instance, whose history list opens it.
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(program, {"vellumo://showItemWith?id=" + uuid});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitCode(), 0);
+    const QString queue = sandbox.path() + "/data/vellumo/vellumo/analytics-queue.jsonl";
+    EXPECT_TRUE(eventually([&] { return readAll(log).contains("vellumo://showItemWith?id=" + uuid); }));
+    EXPECT_TRUE(eventually([&] { return readAll(queue).contains("URLScheme.showItemWith"); }))
+        << readAll(queue).toStdString() << readAll(log).toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(60000));
     EXPECT_EQ(first.exitCode(), 0);
 }

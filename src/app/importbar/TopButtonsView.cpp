@@ -85,11 +85,53 @@ void TopButtonsView::setIsPresentingScanner(bool presenting)
     if (m_isPresentingScanner == presenting)
         return;
     m_isPresentingScanner = presenting;
-    if (presenting)
+    if (presenting) {
         setNoCameraPermission(false); // the scanner checks the permission anew at each opening
+        makeScanner();
+    } else {
+        releaseScanner();
+    }
     emit isPresentingScannerChanged();
     if (!presenting)
         setOpenAfterScan(false);
+}
+
+void TopButtonsView::makeScanner()
+{
+    const auto noPermission = platform::Binding<bool>::property(
+        this, &TopButtonsView::noCameraPermission, &TopButtonsView::setNoCameraPermission,
+        &TopButtonsView::noCameraPermissionChanged);
+    QPointer<TopButtonsView> self(this);
+    auto *sheetEnvironment = m_environment ? m_environment->makePresentationChild(
+                                                 [self] {
+                                                     if (self)
+                                                         self->setIsPresentingScanner(false);
+                                                 },
+                                                 this)
+                                           : nullptr;
+    m_scanView = new ScanViewRepresentable(
+        noPermission,
+        [self](const QString &text) {
+            if (self)
+                self->handleScanResult(text);
+        },
+        sheetEnvironment, this);
+    if (sheetEnvironment)
+        sheetEnvironment->setParent(m_scanView);
+    m_scanOverlay = new ScanOverlayView(noPermission, m_environment, this);
+    emit scannerChanged();
+}
+
+void TopButtonsView::releaseScanner()
+{
+    // The result arrives from inside the scanner: let it return first.
+    if (m_scanView)
+        m_scanView->deleteLater();
+    if (m_scanOverlay)
+        m_scanOverlay->deleteLater();
+    m_scanView = nullptr;
+    m_scanOverlay = nullptr;
+    emit scannerChanged();
 }
 
 void TopButtonsView::setOpenAfterScan(bool open)

@@ -2,6 +2,9 @@
 
 #include "TopBarButtonStyle.h"
 
+#include "app/scanner/ScanOverlayView.h"
+#include "app/scanner/ScanViewRepresentable.h"
+
 #include "platform/URL.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/Environment.h"
@@ -46,6 +49,9 @@ class TopButtonsView : public QObject {
     Q_PROPERTY(app::TopBarButtonStyle *photoButtonStyle READ photoButtonStyle CONSTANT)
     Q_PROPERTY(app::TopBarButtonStyle *scanButtonStyle READ scanButtonStyle CONSTANT)
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
+    // The scanner sheet's content: made when the sheet opens, released (with the camera) when it closes.
+    Q_PROPERTY(app::ScanViewRepresentable *scanView READ scanView NOTIFY scannerChanged)
+    Q_PROPERTY(app::ScanOverlayView *scanOverlay READ scanOverlay NOTIFY scannerChanged)
 
 public:
     using Action = std::function<void()>;
@@ -82,6 +88,8 @@ public:
     TopBarButtonStyle *photoButtonStyle() const { return m_photoStyle; }
     TopBarButtonStyle *scanButtonStyle() const { return m_scanStyle; }
     platform::Environment *environment() const { return m_environment; }
+    ScanViewRepresentable *scanView() const { return m_scanView; }
+    ScanOverlayView *scanOverlay() const { return m_scanOverlay; }
 
     // A text of the bar in the user's language.
     Q_INVOKABLE QString localized(const QString &key) const;
@@ -110,12 +118,15 @@ signals:
     void noCameraPermissionChanged();
     void showFlickAnimationChanged();
     void appearanceChanged();
+    void scannerChanged();
 
 private:
     void setOpenAfterScan(bool open);
     void setShowFlickAnimation(bool show);
     void importPickedImage(const QUrl &selection);
     History *newHistory(const QString &text);
+    void makeScanner();
+    void releaseScanner();
 
     platform::Binding<History *> m_newQRCode;
     Action m_noNewContentAction;
@@ -131,6 +142,8 @@ private:
     bool m_openAfterScan = false;
     bool m_noCameraPermission = false;
     bool m_showFlickAnimation = false;
+    QPointer<ScanViewRepresentable> m_scanView;
+    QPointer<ScanOverlayView> m_scanOverlay;
 };
 
 } // namespace app

@@ -9,8 +9,6 @@ Item {
     id: root
 
     required property QtObject object
-    // Set by the main screen once the camera is available; until then the scanner sheet is empty.
-    property Component scannerContent: null
 
     readonly property QtObject theme: object.environment.theme
     readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
@@ -203,13 +201,24 @@ Item {
         onDismissed: root.object.isPresentingScanner = false
 
         Rectangle {
+            id: scannerBackdrop
             anchors.fill: parent
             color: "black"
             Loader {
                 objectName: "scannerContent"
                 anchors.fill: parent
-                active: scannerSheet.visible && root.scannerContent !== null
-                sourceComponent: root.scannerContent
+                active: root.object.scanView !== null
+                sourceComponent: ScanViewRepresentable {
+                    representable: root.object.scanView
+                }
+            }
+        }
+        Loader {
+            anchors.fill: parent
+            active: root.object.scanOverlay !== null
+            sourceComponent: ScanOverlayView {
+                overlay: root.object.scanOverlay
+                backdrop: scannerBackdrop
             }
         }
     }

@@ -11,11 +11,13 @@ using Property = platform::Binding<T>;
 } // namespace
 
 ContentView::ContentView(platform::Environment *environment, PublicSettings *settings,
-                         platform::store::ModelContext *context, QObject *parent)
+                         platform::store::ModelContext *context,
+                         std::shared_ptr<screens::AuthenticationManager> authentication, QObject *parent)
     : QObject(parent)
     , m_environment(environment)
     , m_settings(settings ? settings : &PublicSettings::shared())
     , m_background(new screens::GradientBackgroundView(environment, false, this))
+    , m_authentication(authentication ? std::move(authentication) : std::make_shared<screens::AuthenticationManager>())
     , m_topButtons(nullptr)
     , m_noNewContentToast(new screens::ActionResultView(
           Property<bool>::property(this, &ContentView::isPresentedNoNewContentAlert,
@@ -41,13 +43,15 @@ ContentView::ContentView(platform::Environment *environment, PublicSettings *set
     m_bothEmpty = bothEmpty();
 
     m_topButtons = new TopButtonsView(
-        Property<History *>(
-            [this] { return newQRCode(); }, [this](History *const &history) { setNewQRCode(history); },
-            [this](QObject *receiver, std::function<void()> onChange) {
-                return connect(this, &ContentView::newQRCodeChanged, receiver, [onChange] { onChange(); });
-            }),
-        [this] { setIsPresentedNoNewContentAlert(true); }, [this] { setIsPresentedNoCodeInImageAlert(true); },
-        m_toolbarHighlighted, environment, this);
+        newQRCodeBinding(), [this] { setIsPresentedNoNewContentAlert(true); },
+        [this] { setIsPresentedNoCodeInImageAlert(true); }, m_toolbarHighlighted, environment, this);
+    m_favoriteList = new screens::FavoriteListView(
+        context, screens::FavoriteListView::makeFavoritesQuery(context, this),
+        screens::FavoriteListView::makeHistoriesQuery(context, this),
+        Property<bool>::property(this, &ContentView::scrollDisabled, &ContentView::setScrollDisabled,
+                                 &ContentView::scrollDisabledChanged),
+        [this] { setIsPresentingSettings(true); }, environment, this);
+    m_historyList = new screens::HistoryListView(newQRCodeBinding(), m_authentication, environment, m_settings, this);
     connect(this, &ContentView::toolbarHighlightedChanged, m_topButtons,
             [this] { m_topButtons->setHighlight(m_toolbarHighlighted); });
 
@@ -59,6 +63,15 @@ ContentView::ContentView(platform::Environment *environment, PublicSettings *set
 }
 
 ContentView::~ContentView() = default;
+
+platform::Binding<History *> ContentView::newQRCodeBinding()
+{
+    return Property<History *>(
+        [this] { return newQRCode(); }, [this](History *const &history) { setNewQRCode(history); },
+        [this](QObject *receiver, std::function<void()> onChange) {
+            return connect(this, &ContentView::newQRCodeChanged, receiver, [onChange] { onChange(); });
+        });
+}
 
 void ContentView::setNewQRCode(History *history)
 {
@@ -129,6 +142,8 @@ double ContentView::columnMaximumWidth() const
 void ContentView::openURL(const platform::URL &url)
 {
     m_topButtons->handleImportURL(url);
+    m_favoriteList->handleFavoriteURL(url);
+    m_historyList->handleHistoryURL(url);
 }
 
 } // namespace app

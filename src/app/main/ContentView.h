@@ -7,10 +7,15 @@
 #include "records/Records.h"
 #include "records/settings/PublicSettings.h"
 #include "screens/look/ActionResultView.h"
+#include "screens/auth/AuthenticationManager.h"
+#include "screens/favorites/FavoriteListView.h"
+#include "screens/history/HistoryListView.h"
 #include "screens/look/GradientBackgroundView.h"
 
 #include <QObject>
 #include <QPointer>
+
+#include <memory>
 
 namespace platform::store {
 class ModelContext;
@@ -44,6 +49,8 @@ class ContentView : public QObject {
     Q_PROPERTY(double columnMaximumWidth READ columnMaximumWidth NOTIFY columnMaximumWidthChanged)
     Q_PROPERTY(screens::GradientBackgroundView *background READ background CONSTANT)
     Q_PROPERTY(app::TopButtonsView *topButtons READ topButtons CONSTANT)
+    Q_PROPERTY(screens::FavoriteListView *favoriteList READ favoriteList CONSTANT)
+    Q_PROPERTY(screens::HistoryListView *historyList READ historyList CONSTANT)
     Q_PROPERTY(screens::ActionResultView *noNewContentToast READ noNewContentToast CONSTANT)
     Q_PROPERTY(screens::ActionResultView *noCodeInImageToast READ noCodeInImageToast CONSTANT)
 
@@ -51,9 +58,11 @@ public:
     static constexpr double regularColumnWidth = 500;
 
     // Reads and writes through the given context (the shared store's main context when none), and the given
-    // settings (the shared ones when none).
+    // settings (the shared ones when none). The authentication manager is the process's one instance (made here
+    // when none is given).
     ContentView(platform::Environment *environment, PublicSettings *settings = nullptr,
-                platform::store::ModelContext *context = nullptr, QObject *parent = nullptr);
+                platform::store::ModelContext *context = nullptr,
+                std::shared_ptr<screens::AuthenticationManager> authentication = nullptr, QObject *parent = nullptr);
     ~ContentView() override;
 
     platform::Environment *environment() const { return m_environment; }
@@ -76,6 +85,9 @@ public:
     double columnMaximumWidth() const;
     screens::GradientBackgroundView *background() const { return m_background; }
     TopButtonsView *topButtons() const { return m_topButtons; }
+    screens::FavoriteListView *favoriteList() const { return m_favoriteList; }
+    screens::HistoryListView *historyList() const { return m_historyList; }
+    const std::shared_ptr<screens::AuthenticationManager> &authentication() const { return m_authentication; }
     screens::ActionResultView *noNewContentToast() const { return m_noNewContentToast; }
     screens::ActionResultView *noCodeInImageToast() const { return m_noCodeInImageToast; }
 
@@ -96,6 +108,7 @@ signals:
 
 private:
     void updateBothEmpty();
+    platform::Binding<History *> newQRCodeBinding();
 
     QPointer<platform::Environment> m_environment;
     PublicSettings *m_settings;
@@ -109,7 +122,10 @@ private:
     bool m_toolbarHighlighted = false;
     bool m_bothEmpty = true;
     screens::GradientBackgroundView *m_background;
+    std::shared_ptr<screens::AuthenticationManager> m_authentication;
     TopButtonsView *m_topButtons;
+    screens::FavoriteListView *m_favoriteList = nullptr;
+    screens::HistoryListView *m_historyList = nullptr;
     screens::ActionResultView *m_noNewContentToast;
     screens::ActionResultView *m_noCodeInImageToast;
 };

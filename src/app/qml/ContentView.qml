@@ -10,12 +10,9 @@ Item {
 
     required property QtObject object
 
-    // The parts that other parts of the application add to the list stack and the settings sheet.
+    // The parts that other parts of the application add to the list stack and the sheets.
     property Component tipsContent: null
-    property Component favoritesContent: null
-    property Component historyContent: null
     property Component settingsContent: null
-    property Component scannerContent: null
 
     readonly property QtObject environment: object.environment
     readonly property QtObject theme: environment.theme
@@ -43,7 +40,6 @@ Item {
             objectName: "topButtonsView"
             z: 10
             object: root.object.topButtons
-            scannerContent: root.scannerContent
             width: column.width
             height: implicitHeight
             y: root.buttonsAtBottom ? column.height - column.barBlock + 24 : 24
@@ -95,12 +91,11 @@ Item {
                         // Closer to the import bar above it.
                         transform: Translate { y: root.buttonsAtBottom ? 0 : -8 }
                     }
-                    Loader {
-                        objectName: "favoritesLoader"
+                    FavoriteListView {
+                        objectName: "favoriteListView"
                         z: 2
                         width: parent.width
-                        active: root.favoritesContent !== null
-                        sourceComponent: root.favoritesContent
+                        view: root.object.favoriteList
                     }
                     Item {
                         objectName: "listDivider"
@@ -116,12 +111,11 @@ Item {
                             color: root.theme.separator
                         }
                     }
-                    Loader {
-                        objectName: "historyLoader"
+                    HistoryListView {
+                        objectName: "historyListView"
                         z: 1
                         width: parent.width
-                        active: root.historyContent !== null
-                        sourceComponent: root.historyContent
+                        view: root.object.historyList
                     }
 
                     move: Transition { NumberAnimation { properties: "y"; duration: 350; easing.type: Easing.InOutQuad } }

@@ -59,12 +59,20 @@ protected:
     std::unique_ptr<qml_testing::QmlHarness> harness;
 };
 
-TEST_F(ContentViewScreenshot, ButtonsOnTopAndAtTheBottom)
+TEST_F(ContentViewScreenshot, CodesInBothListsWithTheButtonsOnTopAndAtTheBottom)
 {
+    addFavorite("https://example.org/menu", 2, QStringLiteral("Lunch menu"));
+    addFavorite("WIFI:S:Garden;T:WPA;P:sunflower;;", 1, QStringLiteral("Garden Wi-Fi"));
+    addHistory("https://example.org/tickets/4711");
+    addHistory("mailto:hello@example.org");
+    addHistory("Meet at the north entrance at 10.");
+    main().save();
     open();
-    shoot(QStringLiteral("buttons-top"));
+    sandbox.clock().runPending();
+    shoot(QStringLiteral("codes-buttons-top"));
     PublicSettings::shared().setMoveButtonsToBottom(true);
-    shoot(QStringLiteral("buttons-bottom"));
+    sandbox.clock().runPending(); // the setting announces its change on the next turn
+    shoot(QStringLiteral("codes-buttons-bottom"));
 }
 
 TEST_F(ContentViewScreenshot, TheTwoImportToasts)

@@ -1,0 +1,172 @@
+#include "app/services/ServicesFixture.h"
+
+#include "app/AppTypes.h"
+#include "app/main/ContentView.h"
+#include "platform/Analytics.h"
+#include "platform/URLOpener.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/harness/QmlHarness.h"
+#include "records/settings/PublicSettings.h"
+
+#include <QQuickItem>
+
+namespace {
+
+using platform::URL;
+
+// The main screen over the sandboxed store, with an in-memory pasteboard and recorders.
+class ContentViewTest : public ServicesTest {
+protected:
+    ContentViewTest()
+        : pasteboard(std::make_shared<platform::MemoryPasteboard>())
+        , analytics(std::make_shared<platform::AnalyticsRecorder>())
+        , opener(std::make_shared<platform::URLOpenerRecorder>())
+    {
+        previousPasteboard = platform::Pasteboard::setGeneral(pasteboard);
+        previousAnalytics = platform::Analytics::setClient(analytics);
+        previousOpener = platform::URLOpener::setShared(opener);
+        PublicSettings::shared().setHideOnboarding(true);
+        PublicSettings::shared().setMoveButtonsToBottom(false);
+        content = std::make_unique<app::ContentView>(&environment, nullptr, &main());
+    }
+    ~ContentViewTest() override
+    {
+        harness.reset();
+        content.reset();
+        PublicSettings::shared().setHideOnboarding(false);
+        PublicSettings::shared().setMoveButtonsToBottom(false);
+        platform::Pasteboard::setGeneral(previousPasteboard);
+        platform::Analytics::setClient(previousAnalytics);
+        platform::URLOpener::setShared(previousOpener);
+    }
+
+    QObject *show()
+    {
+        app::registerAppTypes();
+        harness = std::make_unique<qml_testing::QmlHarness>();
+        QObject *view = harness->load(QStringLiteral("ContentView.qml"), {{"object", QVariant::fromValue(content.get())}});
+        EXPECT_NE(view, nullptr) << harness->errors().join('\n').toStdString();
+        return view;
+    }
+    QStringList storedTexts()
+    {
+        QStringList texts;
+        for (History *history : main().fetch<History>())
+            texts << history->url();
+        return texts;
+    }
+
+    platform::Environment environment;
+    std::shared_ptr<platform::MemoryPasteboard> pasteboard;
+    std::shared_ptr<platform::AnalyticsRecorder> analytics;
+    std::shared_ptr<platform::URLOpenerRecorder> opener;
+    std::shared_ptr<platform::Pasteboard> previousPasteboard;
+    std::shared_ptr<platform::Analytics::Client> previousAnalytics;
+    std::shared_ptr<platform::URLOpener> previousOpener;
+    std::unique_ptr<app::ContentView> content;
+    std::unique_ptr<qml_testing::QmlHarness> harness;
+};
+
+TEST_F(ContentViewTest, APastedCodeIsStoredAndItsDetailSheetOpens)
+{
+    pasteboard->setURL(*URL::fromString("https://example.org/pasted"));
+    content->openURL(*URL::fromString("vellumo://paste"));
+    sandbox.clock().runPending();
+    sandbox.clock().runPending();
+    sandbox.clock().runPending();
+    EXPECT_EQ(storedTexts(), QStringList{"https://example.org/pasted"});
+    EXPECT_EQ(content->newQRCode(), nullptr);
+    EXPECT_TRUE(content->historyList()->isPresentedDetailSheet());
+}
+
+TEST_F(ContentViewTest, EveryURLReachesTheThreeHandlers)
+{
+    History *history = addHistory("kept in the history");
+    Favorite *favorite = addFavorite("kept as a favourite", 1, QStringLiteral("Mine"));
+    main().save();
+    sandbox.clock().runPending();
+
+    content->openURL(*URL::fromString("vellumo://showItemWith?id=" + history->uuid()));
+    EXPECT_TRUE(content->historyList()->isPresentedDetailSheet());
+    EXPECT_FALSE(content->favoriteList()->isPresentedDetailSheet());
+    content->historyList()->setIsPresentedDetailSheet(false);
+
+    content->openURL(*URL::fromString("vellumo://showItemWith?id=" + favorite->uuid()));
+    EXPECT_TRUE(content->favoriteList()->isPresentedDetailSheet());
+    EXPECT_FALSE(content->historyList()->isPresentedDetailSheet());
+
+    content->openURL(*URL::fromString("vellumo://scan"));
+    EXPECT_TRUE(content->topButtons()->isPresentingScanner());
+    // An unusable URL is reported by each handler.
+    sandbox.consoleLines();
+    const qsizetype before = sandbox.consoleLines().count(QStringLiteral("Invalid URL"));
+    content->openURL(*URL::fromString("vellumo:"));
+    EXPECT_EQ(sandbox.consoleLines().count(QStringLiteral("Invalid URL")) - before, 3);
+}
+
+TEST_F(ContentViewTest, TheImportToastsShowForOneSecond)
+{
+    pasteboard->clear();
+    content->topButtons()->pasteFromClipboard();
+    EXPECT_TRUE(content->isPresentedNoNewContentAlert());
+    EXPECT_EQ(content->noNewContentToast()->systemImageName(), QStringLiteral("tray.fill"));
+    EXPECT_EQ(content->noCodeInImageToast()->systemImageName(), QStringLiteral("questionmark.diamond.fill"));
+    sandbox.clock().advance(0.99);
+    EXPECT_TRUE(content->isPresentedNoNewContentAlert());
+    sandbox.clock().advance(0.01);
+    EXPECT_FALSE(content->isPresentedNoNewContentAlert());
+
+    content->topButtons()->setImageSelection(QUrl::fromLocalFile(sandbox.path() + "/missing.png"));
+    sandbox.clock().runPending();
+    EXPECT_TRUE(content->isPresentedNoCodeInImageAlert());
+}
+
+TEST_F(ContentViewTest, TheColumnIsAtMost500WideOnARegularWindowAndBothEmptyFollowsTheStore)
+{
+    EXPECT_LT(content->columnMaximumWidth(), 0);
+    environment.setHorizontalSizeClass(platform::Environment::UserInterfaceSizeClass::Regular);
+    EXPECT_EQ(content->columnMaximumWidth(), 500);
+
+    EXPECT_TRUE(content->bothEmpty());
+    QSignalSpy changes(content.get(), &app::ContentView::bothEmptyChanged);
+    History *first = addHistory("one");
+    addHistory("two");
+    sandbox.clock().runPending();
+    EXPECT_FALSE(content->bothEmpty());
+    main().deleteModel(first);
+    sandbox.clock().runPending();
+    EXPECT_EQ(changes.count(), 1); // one of several deleted: no change
+}
+
+TEST_F(ContentViewTest, InTheWindowTheButtonsImportMoveAndTheScrollLockHolds)
+{
+    show();
+    pasteboard->setString(QStringLiteral("clicked in"));
+    harness->click(harness->find<QQuickItem>(QStringLiteral("pasteButton")));
+    for (int i = 0; i < 3; ++i)
+        sandbox.clock().runPending();
+    harness->settle();
+    EXPECT_EQ(storedTexts(), QStringList{"clicked in"});
+
+    auto *bar = harness->find<QQuickItem>(QStringLiteral("topButtonsView"));
+    auto *scrollArea = harness->find<QQuickItem>(QStringLiteral("scrollArea"));
+    ASSERT_TRUE(bar && scrollArea);
+    EXPECT_LT(bar->y(), scrollArea->y());
+    PublicSettings::shared().setMoveButtonsToBottom(true);
+    sandbox.clock().runPending(); // the setting announces its change on the next turn
+    harness->settle();
+    EXPECT_GT(bar->y(), scrollArea->y());
+
+    auto *scrollView = harness->find<QQuickItem>(QStringLiteral("contentScrollView"));
+    ASSERT_NE(scrollView, nullptr);
+    EXPECT_TRUE(scrollView->property("interactive").toBool());
+    content->setScrollDisabled(true);
+    EXPECT_FALSE(scrollView->property("interactive").toBool());
+
+    content->setIsPresentingSettings(true);
+    harness->settle();
+    EXPECT_TRUE(harness->find<QObject>(QStringLiteral("settingsSheet"))->property("visible").toBool());
+    EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().join('\n').toStdString();
+}
+
+} // namespace
