@@ -3,6 +3,7 @@
 #include "importbar/TopBarButtonStyle.h"
 #include "importbar/TopButtonsView.h"
 #include "scanner/ScannerTypes.h"
+#include "settings/SettingsTypes.h"
 #include "main/ContentView.h"
 
 #include "platform/ui/UiTypes.h"
@@ -22,6 +23,7 @@ void registerAppTypes()
     screens::registerFavoriteTypes();
     screens::registerHistoryTypes();
     registerScannerTypes();
+    registerSettingsTypes();
     platform::registerUiTypes();
     static std::once_flag once;
     std::call_once(once, [] {

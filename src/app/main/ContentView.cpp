@@ -84,6 +84,24 @@ void ContentView::setIsPresentingSettings(bool presenting)
     if (m_isPresentingSettings == presenting)
         return;
     m_isPresentingSettings = presenting;
+    if (presenting) {
+        QPointer<ContentView> self(this);
+        auto *sheetEnvironment = m_environment ? m_environment->makePresentationChild(
+                                                     [self] {
+                                                         if (self)
+                                                             self->setIsPresentingSettings(false);
+                                                     },
+                                                     this)
+                                               : nullptr;
+        m_settingsView = new SettingsView(*m_authentication, sheetEnvironment, m_settings, this);
+        if (sheetEnvironment)
+            sheetEnvironment->setParent(m_settingsView);
+    } else if (m_settingsView) {
+        // The sheet may close from inside the settings screen: let it return first.
+        m_settingsView->deleteLater();
+        m_settingsView = nullptr;
+    }
+    emit settingsViewChanged();
     emit isPresentingSettingsChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/importbar/TopButtonsView.h"
+#include "app/settings/SettingsView.h"
 
 #include "platform/URL.h"
 #include "platform/ui/Environment.h"
@@ -51,6 +52,8 @@ class ContentView : public QObject {
     Q_PROPERTY(app::TopButtonsView *topButtons READ topButtons CONSTANT)
     Q_PROPERTY(screens::FavoriteListView *favoriteList READ favoriteList CONSTANT)
     Q_PROPERTY(screens::HistoryListView *historyList READ historyList CONSTANT)
+    // The settings sheet's content: made each time the sheet opens, released when it closes.
+    Q_PROPERTY(app::SettingsView *settingsView READ settingsView NOTIFY settingsViewChanged)
     Q_PROPERTY(screens::ActionResultView *noNewContentToast READ noNewContentToast CONSTANT)
     Q_PROPERTY(screens::ActionResultView *noCodeInImageToast READ noCodeInImageToast CONSTANT)
 
@@ -87,6 +90,7 @@ public:
     TopButtonsView *topButtons() const { return m_topButtons; }
     screens::FavoriteListView *favoriteList() const { return m_favoriteList; }
     screens::HistoryListView *historyList() const { return m_historyList; }
+    SettingsView *settingsView() const { return m_settingsView; }
     const std::shared_ptr<screens::AuthenticationManager> &authentication() const { return m_authentication; }
     screens::ActionResultView *noNewContentToast() const { return m_noNewContentToast; }
     screens::ActionResultView *noCodeInImageToast() const { return m_noCodeInImageToast; }
@@ -105,6 +109,7 @@ signals:
     void moveButtonsToBottomChanged();
     void hideOnboardingChanged();
     void columnMaximumWidthChanged();
+    void settingsViewChanged();
 
 private:
     void updateBothEmpty();
@@ -126,6 +131,7 @@ private:
     TopButtonsView *m_topButtons;
     screens::FavoriteListView *m_favoriteList = nullptr;
     screens::HistoryListView *m_historyList = nullptr;
+    QPointer<SettingsView> m_settingsView;
     screens::ActionResultView *m_noNewContentToast;
     screens::ActionResultView *m_noCodeInImageToast;
 };

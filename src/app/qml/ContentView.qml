@@ -12,7 +12,6 @@ Item {
 
     // The parts that other parts of the application add to the list stack and the sheets.
     property Component tipsContent: null
-    property Component settingsContent: null
 
     readonly property QtObject environment: object.environment
     readonly property QtObject theme: environment.theme
@@ -158,9 +157,12 @@ Item {
         isPresented: root.object.isPresentingSettings
         onDismissed: root.object.isPresentingSettings = false
         Loader {
+            objectName: "settingsContent"
             anchors.fill: parent
-            active: settingsSheet.visible && root.settingsContent !== null
-            sourceComponent: root.settingsContent
+            active: root.object.settingsView !== null
+            sourceComponent: SettingsView {
+                view: root.object.settingsView
+            }
         }
     }
 

@@ -166,6 +166,15 @@ TEST_F(ContentViewTest, InTheWindowTheButtonsImportMoveAndTheScrollLockHolds)
     content->setIsPresentingSettings(true);
     harness->settle();
     EXPECT_TRUE(harness->find<QObject>(QStringLiteral("settingsSheet"))->property("visible").toBool());
+    ASSERT_NE(content->settingsView(), nullptr);
+    auto *settingsContent = harness->find<QObject>(QStringLiteral("settingsContent"));
+    ASSERT_NE(settingsContent, nullptr);
+    EXPECT_NE(settingsContent->property("item").value<QObject *>(), nullptr);
+    // The settings screen closes its own sheet through its environment.
+    content->settingsView()->environment()->dismiss();
+    harness->settle();
+    EXPECT_FALSE(content->isPresentingSettings());
+    EXPECT_EQ(content->settingsView(), nullptr);
     EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().join('\n').toStdString();
 }
 
