@@ -1,5 +1,6 @@
 #include "PresentedContent.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -12,14 +13,22 @@ void dismissPresentedContent(QQuickWindow *window)
         return;
     QList<QObject *> candidates = window->findChildren<QObject *>();
     candidates += window->contentItem()->findChildren<QObject *>();
-    const QSet<QObject *> objects(candidates.begin(), candidates.end());
+    // Closing one thing may destroy others (a sheet's content goes with it): each is checked when its turn comes.
+    QList<QPointer<QObject>> objects;
+    QSet<QObject *> seen;
+    for (QObject *object : candidates) {
+        if (!seen.contains(object)) {
+            seen.insert(object);
+            objects.append(object);
+        }
+    }
     // Dialogs first, rejected so that their owners hear of it; then the popups (sheets, alerts) still open.
-    for (QObject *object : objects) {
-        if (object->inherits("QQuickAbstractDialog") && object->property("visible").toBool())
+    for (const QPointer<QObject> &object : objects) {
+        if (object && object->inherits("QQuickAbstractDialog") && object->property("visible").toBool())
             QMetaObject::invokeMethod(object, "reject");
     }
-    for (QObject *object : objects) {
-        if (object->inherits("QQuickPopup") && object->property("visible").toBool())
+    for (const QPointer<QObject> &object : objects) {
+        if (object && object->inherits("QQuickPopup") && object->property("visible").toBool())
             QMetaObject::invokeMethod(object, "close");
     }
 }
