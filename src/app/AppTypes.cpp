@@ -4,6 +4,7 @@
 #include "importbar/TopButtonsView.h"
 #include "scanner/ScannerTypes.h"
 #include "settings/SettingsTypes.h"
+#include "tips/TipsTypes.h"
 #include "main/ContentView.h"
 
 #include "platform/ui/UiTypes.h"
@@ -24,6 +25,7 @@ void registerAppTypes()
     screens::registerHistoryTypes();
     registerScannerTypes();
     registerSettingsTypes();
+    registerTipsTypes();
     platform::registerUiTypes();
     static std::once_flag once;
     std::call_once(once, [] {

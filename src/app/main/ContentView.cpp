@@ -57,6 +57,8 @@ ContentView::ContentView(platform::Environment *environment, PublicSettings *set
 
     connect(m_settings, &PublicSettings::moveButtonsToBottomChanged, this, &ContentView::moveButtonsToBottomChanged);
     connect(m_settings, &PublicSettings::hideOnboardingChanged, this, &ContentView::hideOnboardingChanged);
+    connect(m_settings, &PublicSettings::hideOnboardingChanged, this, &ContentView::updateTips);
+    updateTips();
     if (environment)
         connect(environment, &platform::Environment::horizontalSizeClassChanged, this,
                 &ContentView::columnMaximumWidthChanged);
@@ -103,6 +105,22 @@ void ContentView::setIsPresentingSettings(bool presenting)
     }
     emit settingsViewChanged();
     emit isPresentingSettingsChanged();
+}
+
+void ContentView::updateTips()
+{
+    if (!hideOnboarding() && !m_tipsView) {
+        m_tipsView = new TipsView(Property<bool>::property(this, &ContentView::toolbarHighlighted,
+                                                           &ContentView::setToolbarHighlighted,
+                                                           &ContentView::toolbarHighlightedChanged),
+                                  0, m_environment, m_settings, this);
+        emit tipsViewChanged();
+    } else if (hideOnboarding() && m_tipsView) {
+        // Closed from inside the tips: let them return first.
+        m_tipsView->deleteLater();
+        m_tipsView = nullptr;
+        emit tipsViewChanged();
+    }
 }
 
 void ContentView::setIsPresentedNoNewContentAlert(bool presented)

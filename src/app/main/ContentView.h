@@ -2,6 +2,7 @@
 
 #include "app/importbar/TopButtonsView.h"
 #include "app/settings/SettingsView.h"
+#include "app/tips/TipsView.h"
 
 #include "platform/URL.h"
 #include "platform/ui/Environment.h"
@@ -52,6 +53,8 @@ class ContentView : public QObject {
     Q_PROPERTY(app::TopButtonsView *topButtons READ topButtons CONSTANT)
     Q_PROPERTY(screens::FavoriteListView *favoriteList READ favoriteList CONSTANT)
     Q_PROPERTY(screens::HistoryListView *historyList READ historyList CONSTANT)
+    // The onboarding tips while they are not hidden; made anew each time they come back.
+    Q_PROPERTY(app::TipsView *tipsView READ tipsView NOTIFY tipsViewChanged)
     // The settings sheet's content: made each time the sheet opens, released when it closes.
     Q_PROPERTY(app::SettingsView *settingsView READ settingsView NOTIFY settingsViewChanged)
     Q_PROPERTY(screens::ActionResultView *noNewContentToast READ noNewContentToast CONSTANT)
@@ -91,6 +94,7 @@ public:
     screens::FavoriteListView *favoriteList() const { return m_favoriteList; }
     screens::HistoryListView *historyList() const { return m_historyList; }
     SettingsView *settingsView() const { return m_settingsView; }
+    TipsView *tipsView() const { return m_tipsView; }
     const std::shared_ptr<screens::AuthenticationManager> &authentication() const { return m_authentication; }
     screens::ActionResultView *noNewContentToast() const { return m_noNewContentToast; }
     screens::ActionResultView *noCodeInImageToast() const { return m_noCodeInImageToast; }
@@ -110,9 +114,11 @@ signals:
     void hideOnboardingChanged();
     void columnMaximumWidthChanged();
     void settingsViewChanged();
+    void tipsViewChanged();
 
 private:
     void updateBothEmpty();
+    void updateTips();
     platform::Binding<History *> newQRCodeBinding();
 
     QPointer<platform::Environment> m_environment;
@@ -132,6 +138,7 @@ private:
     screens::FavoriteListView *m_favoriteList = nullptr;
     screens::HistoryListView *m_historyList = nullptr;
     QPointer<SettingsView> m_settingsView;
+    QPointer<TipsView> m_tipsView;
     screens::ActionResultView *m_noNewContentToast;
     screens::ActionResultView *m_noCodeInImageToast;
 };

@@ -11,7 +11,6 @@ Item {
     required property QtObject object
 
     // The parts that other parts of the application add to the list stack and the sheets.
-    property Component tipsContent: null
 
     readonly property QtObject environment: object.environment
     readonly property QtObject theme: environment.theme
@@ -84,9 +83,11 @@ Item {
                     Loader {
                         objectName: "tipsLoader"
                         width: parent.width
-                        active: !root.object.hideOnboarding && root.tipsContent !== null
+                        active: root.object.tipsView !== null
                         visible: active
-                        sourceComponent: root.tipsContent
+                        sourceComponent: TipsView {
+                            view: root.object.tipsView
+                        }
                         // Closer to the import bar above it.
                         transform: Translate { y: root.buttonsAtBottom ? 0 : -8 }
                     }

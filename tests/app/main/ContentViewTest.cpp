@@ -104,6 +104,25 @@ TEST_F(ContentViewTest, EveryURLReachesTheThreeHandlers)
     EXPECT_EQ(sandbox.consoleLines().count(QStringLiteral("Invalid URL")) - before, 3);
 }
 
+TEST_F(ContentViewTest, TheTipsComeAndGoWithTheSettingAndHighlightTheImportBar)
+{
+    EXPECT_EQ(content->tipsView(), nullptr);
+    PublicSettings::shared().setHideOnboarding(false);
+    sandbox.clock().runPending();
+    ASSERT_NE(content->tipsView(), nullptr);
+    EXPECT_EQ(content->tipsView()->page(), 0);
+    content->tipsView()->showNextTip();
+    sandbox.clock().advance(0.1);
+    sandbox.clock().runPending();
+    EXPECT_TRUE(content->toolbarHighlighted());
+    EXPECT_TRUE(content->topButtons()->highlight());
+    content->tipsView()->closeTips();
+    sandbox.clock().advance(0.1);
+    sandbox.clock().runPending();
+    EXPECT_TRUE(content->hideOnboarding());
+    EXPECT_EQ(content->tipsView(), nullptr);
+}
+
 TEST_F(ContentViewTest, TheImportToastsShowForOneSecond)
 {
     pasteboard->clear();

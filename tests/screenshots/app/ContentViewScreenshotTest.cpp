@@ -75,6 +75,20 @@ TEST_F(ContentViewScreenshot, CodesInBothListsWithTheButtonsOnTopAndAtTheBottom)
     shoot(QStringLiteral("codes-buttons-bottom"));
 }
 
+TEST_F(ContentViewScreenshot, TheFirstStartWithTheTipsOnEachPage)
+{
+    PublicSettings::shared().setHideOnboarding(false);
+    sandbox.clock().runPending();
+    app::ContentView &content = open();
+    ASSERT_NE(content.tipsView(), nullptr);
+    for (int page = 1; page <= 3; ++page) {
+        shoot(QStringLiteral("first-start-tips-page-%1").arg(page));
+        content.tipsView()->showNextTip();
+        sandbox.clock().advance(0.1);
+        sandbox.clock().runPending();
+    }
+}
+
 TEST_F(ContentViewScreenshot, TheTwoImportToasts)
 {
     app::ContentView &content = open();
