@@ -2,6 +2,7 @@
 
 #include "platform/ui/harness/QmlHarness.h"
 #include "screens/detail/DetailTypes.h"
+#include "screenshots/support/Screenshots.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -13,32 +14,6 @@
 using detail_tests::DetailFixture;
 
 namespace {
-
-// The screen as a person sees it: presented in a sheet over the window of its presenter.
-const char *hostQml = R"(
-import QtQuick
-import Vellumo.Platform
-
-Item {
-    id: host
-    required property QtObject view
-
-    Rectangle {
-        anchors.fill: parent
-        color: host.view.environment.theme.secondaryBackground
-    }
-    Sheet {
-        environment: host.view.environment
-        presentation: host.view.presentation
-        isPresented: true
-
-        QRDetailView {
-            anchors.fill: parent
-            view: host.view
-        }
-    }
-}
-)";
 
 class QRDetailViewScreenshot : public DetailFixture {
 protected:
@@ -79,7 +54,7 @@ protected:
             window.setResizeMode(QQuickView::SizeRootObjectToView);
             window.setColor(Qt::black);
             QQmlComponent host(window.engine());
-            host.setData(hostQml, QUrl(QStringLiteral("qrc:/vellumo/DetailScreenshotHost.qml")));
+            host.setData(screenshots::sheetHostQml("QRDetailView"), QUrl(QStringLiteral("qrc:/vellumo/DetailScreenshotHost.qml")));
             QObject *root = host.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject *>(&view)}});
             ASSERT_NE(root, nullptr) << host.errorString().toStdString();
             window.setContent(host.url(), &host, root);

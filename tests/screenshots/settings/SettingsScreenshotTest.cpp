@@ -11,32 +11,6 @@ using settings_tests::SettingsFixture;
 
 namespace {
 
-// The sheet as a person sees it: presented over the window of the main screen.
-const char *hostQml = R"(
-import QtQuick
-import Vellumo.Platform
-
-Item {
-    id: host
-    required property QtObject view
-
-    Rectangle {
-        anchors.fill: parent
-        color: host.view.environment.theme.secondaryBackground
-    }
-    Sheet {
-        environment: host.view.environment
-        presentation: host.view.presentation
-        isPresented: true
-
-        SettingsView {
-            anchors.fill: parent
-            view: host.view
-        }
-    }
-}
-)";
-
 class SettingsScreenshot : public SettingsFixture {
 protected:
     void SetUp() override
@@ -69,7 +43,7 @@ protected:
             window.setResizeMode(QQuickView::SizeRootObjectToView);
             window.setColor(Qt::black);
             QQmlComponent host(window.engine());
-            host.setData(hostQml, QUrl(QStringLiteral("qrc:/vellumo/SettingsScreenshotHost.qml")));
+            host.setData(screenshots::sheetHostQml("SettingsView"), QUrl(QStringLiteral("qrc:/vellumo/SettingsScreenshotHost.qml")));
             QObject *root = host.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject *>(view.get())}});
             ASSERT_NE(root, nullptr) << host.errorString().toStdString();
             window.setContent(host.url(), &host, root);

@@ -3,6 +3,7 @@
 // Writing screenshots for people to look at: PNGs in <build>/screenshots/. The program runs under a real X display
 // (xvfb-run), so shadows, blur and masks render. Header-only.
 
+#include <QByteArray>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -31,6 +32,36 @@ inline QString save(QQuickWindow &window, const QString &name)
     const QImage image = window.grabWindow();
     const QString path = outputFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
     return !image.isNull() && image.save(path) ? path : QString();
+}
+
+// QML that shows a screen as a person sees it: the view of the given QML type, given its object as the host's
+// required property "view", presented in a sheet over the window of its presenter.
+inline QByteArray sheetHostQml(const char *viewType)
+{
+    return QByteArray(R"(
+import QtQuick
+import Vellumo.Platform
+
+Item {
+    id: host
+    required property QtObject view
+
+    Rectangle {
+        anchors.fill: parent
+        color: host.view.environment.theme.secondaryBackground
+    }
+    Sheet {
+        environment: host.view.environment
+        presentation: host.view.presentation
+        isPresented: true
+
+        )") + viewType + R"( {
+            anchors.fill: parent
+            view: host.view
+        }
+    }
+}
+)";
 }
 
 } // namespace screenshots
