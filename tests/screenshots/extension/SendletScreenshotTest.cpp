@@ -26,7 +26,7 @@ protected:
 
     void shoot(const QString &name, const QStringList &arguments)
     {
-        for (const QString scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString& scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
             const QString file = screenshots::outputFolder() + QStringLiteral("/sendlet-%1-%2.png").arg(name, scheme);
             QFile::remove(file);
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
