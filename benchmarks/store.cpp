@@ -3,9 +3,9 @@
 #include "records/DataModel.h"
 #include "records/schema/SchemaV1.h"
 
-#include "platform/Identifiers.h"
-#include "platform/ManualClock.h"
-#include "platform/WallClock.h"
+#include "platform/foundation/Identifiers.h"
+#include "platform/runtime/ManualClock.h"
+#include "platform/runtime/WallClock.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
 

@@ -1,5 +1,5 @@
 // Text benchmarks: finding the links of a text whose link is followed by a long run of closing brackets.
-#include "platform/LinkDetector.h"
+#include "platform/text/LinkDetector.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // Any text the program is given (a scanned code, a shared or pasted text) is searched for links.
-#include "platform/LinkDetector.h"
+#include "platform/text/LinkDetector.h"
 
 #include <QString>
 

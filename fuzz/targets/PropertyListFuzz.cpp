@@ -1,5 +1,5 @@
 // Settings files that another program may have written.
-#include "platform/PropertyList.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 // The URL a route handler reads: any text handed to the program as a URL.
-#include "platform/RouteURL.h"
-#include "platform/URL.h"
+#include "platform/text/RouteURL.h"
+#include "platform/foundation/URL.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "routes/Routes.h"
 
-#include "platform/MainQueue.h"
+#include "platform/runtime/MainQueue.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/URLOpener.h"
+#include "platform/services/URLOpener.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "routes/Routes.h"
 #include "services/SessionManager.h"
 
-#include "platform/URLOpener.h"
+#include "platform/services/URLOpener.h"
 
 namespace app {
 

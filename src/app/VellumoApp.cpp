@@ -4,9 +4,9 @@
 #include "ApplicationURLOpener.h"
 #include "main/ContentView.h"
 
-#include "platform/Console.h"
-#include "platform/Termination.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Console.h"
+#include "platform/runtime/Termination.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/store/ModelContext.h"
 #include "platform/ui/PresentedContent.h"
 #include "records/DataModel.h"

@@ -4,7 +4,7 @@
 #include "SceneDelegate.h"
 #include "services/AfterSaveRefresh.h"
 
-#include "platform/ApplicationModel.h"
+#include "platform/runtime/ApplicationModel.h"
 #include "platform/ui/Environment.h"
 #include "screens/auth/AuthenticationManager.h"
 

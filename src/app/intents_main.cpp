@@ -1,7 +1,7 @@
 #include "app/intents/AppShortcuts.h"
 
-#include "platform/Bundle.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/intents/IntentsCommandLine.h"
 
 #include <QCoreApplication>

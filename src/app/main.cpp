@@ -1,7 +1,7 @@
 #include "app/VellumoApp.h"
 
-#include "platform/Analytics.h"
-#include "platform/UserDefaults.h"
+#include "platform/services/Analytics.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Pasteboard.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "ResourceBundle.h"
 
-#include "platform/Console.h"
+#include "platform/foundation/Console.h"
 
 
 namespace WendricCommon {

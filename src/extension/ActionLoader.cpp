@@ -5,9 +5,9 @@
 #include "common/qr/QRToolkit.h"
 #include "records/UsageAnalytics.h"
 
-#include "platform/Console.h"
-#include "platform/MainQueue.h"
-#include "platform/URLOpener.h"
+#include "platform/foundation/Console.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/services/URLOpener.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/UniformTypes.h"
 

@@ -2,7 +2,7 @@
 
 #include "ActionContentView.h"
 
-#include "platform/URL.h"
+#include "platform/foundation/URL.h"
 #include "platform/extension/ExtensionContext.h"
 #include "platform/ui/Environment.h"
 

@@ -6,7 +6,7 @@
 
 #include "records/DataModel.h"
 
-#include "platform/Console.h"
+#include "platform/foundation/Console.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreError.h"

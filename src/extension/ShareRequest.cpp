@@ -1,6 +1,6 @@
 #include "ShareRequest.h"
 
-#include "platform/URL.h"
+#include "platform/foundation/URL.h"
 #include "platform/image/ImageFile.h"
 #include "platform/ui/UniformTypes.h"
 

@@ -2,8 +2,8 @@
 
 #include "ActionLoader.h"
 
-#include "platform/Console.h"
-#include "platform/MainQueue.h"
+#include "platform/foundation/Console.h"
+#include "platform/runtime/MainQueue.h"
 
 #include <QImage>
 #include <QQuickItem>

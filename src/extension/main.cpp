@@ -1,8 +1,8 @@
 #include "extension/Sendlet.h"
 
-#include "platform/Analytics.h"
-#include "platform/Termination.h"
-#include "platform/UserDefaults.h"
+#include "platform/services/Analytics.h"
+#include "platform/runtime/Termination.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QGuiApplication>
 #include <QStandardPaths>

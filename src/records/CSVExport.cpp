@@ -1,6 +1,6 @@
 #include "DataModel.h"
 
-#include "platform/Console.h"
+#include "platform/foundation/Console.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreError.h"
 

@@ -2,11 +2,11 @@
 
 #include "records/DataMigrationPlan.h"
 
-#include "platform/AppGroup.h"
-#include "platform/Console.h"
-#include "platform/Identifiers.h"
-#include "platform/UserDefaults.h"
-#include "platform/WallClock.h"
+#include "platform/foundation/AppGroup.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/Identifiers.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/runtime/WallClock.h"
 #include "platform/store/StoreError.h"
 #include "platform/store/StoreFiles.h"
 #include "platform/store/StoreLock.h"

@@ -2,7 +2,7 @@
 
 #include "records/Records.h"
 
-#include "platform/URL.h"
+#include "platform/foundation/URL.h"
 #include "platform/store/ModelContainer.h"
 
 #include <QByteArray>

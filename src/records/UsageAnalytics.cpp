@@ -1,6 +1,6 @@
 #include "UsageAnalytics.h"
 
-#include "platform/Analytics.h"
+#include "platform/services/Analytics.h"
 
 void startUsageAnalytics()
 {

@@ -1,6 +1,6 @@
 #include "support/TestEnvironment.h"
 
-#include "platform/ApplicationModel.h"
+#include "platform/runtime/ApplicationModel.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
 #include "platform/ui/Pasteboard.h"

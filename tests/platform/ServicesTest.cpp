@@ -1,7 +1,7 @@
-#include "platform/Analytics.h"
-#include "platform/Console.h"
-#include "platform/Identifiers.h"
-#include "platform/NotificationCenter.h"
+#include "platform/services/Analytics.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/Identifiers.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include "support/TestEnvironment.h"
 

@@ -1,6 +1,6 @@
 #include "RecordsFixture.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QFile>
 

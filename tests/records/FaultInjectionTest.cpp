@@ -5,7 +5,7 @@
 
 #include "records/schema/SchemaV1.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/store/StoreError.h"
 #include "platform/store/StoreFiles.h"
 

@@ -1,6 +1,6 @@
 #include "RecordsFixture.h"
 
-#include "platform/NotificationCenter.h"
+#include "platform/foundation/NotificationCenter.h"
 
 using namespace platform::store;
 

@@ -7,7 +7,7 @@
 #include "records/schema/SchemaV2_1_1.h"
 #include "records/schema/SchemaV2_2_0.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QFile>
 #include <QSet>

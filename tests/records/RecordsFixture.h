@@ -3,8 +3,8 @@
 #include "records/DataMigrationPlan.h"
 #include "records/DataModel.h"
 
-#include "platform/Identifiers.h"
-#include "platform/WallClock.h"
+#include "platform/foundation/Identifiers.h"
+#include "platform/runtime/WallClock.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
 

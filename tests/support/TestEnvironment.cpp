@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 
-#include "platform/Console.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace testing_support {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ManualClock.h"
+#include "platform/runtime/ManualClock.h"
 
 #include <QByteArray>
 #include <QString>

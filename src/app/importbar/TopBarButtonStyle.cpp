@@ -1,6 +1,6 @@
 #include "TopBarButtonStyle.h"
 
-#include "screens/look/RoundedBackgroundColors.h"
+#include "screens/components/RoundedBackgroundColors.h"
 
 namespace app {
 

@@ -1,17 +1,17 @@
 #include "TopButtonsView.h"
 
 #include "common/qr/QRToolkit.h"
-#include "platform/Analytics.h"
-#include "platform/Identifiers.h"
-#include "platform/MainQueue.h"
-#include "platform/RouteURL.h"
-#include "platform/URLOpener.h"
-#include "platform/WallClock.h"
+#include "platform/services/Analytics.h"
+#include "platform/foundation/Identifiers.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/text/RouteURL.h"
+#include "platform/services/URLOpener.h"
+#include "platform/runtime/WallClock.h"
 #include "platform/image/ImageFile.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/Pasteboard.h"
 #include "app/routes/Routes.h"
-#include "screens/look/RoundedBackgroundColors.h"
+#include "screens/components/RoundedBackgroundColors.h"
 
 #include <QImage>
 

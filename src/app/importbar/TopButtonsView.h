@@ -5,7 +5,7 @@
 #include "app/scanner/ScanOverlayView.h"
 #include "app/scanner/ScanViewRepresentable.h"
 
-#include "platform/URL.h"
+#include "platform/foundation/URL.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/Environment.h"
 #include "records/Records.h"

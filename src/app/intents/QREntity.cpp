@@ -1,6 +1,6 @@
 #include "QREntity.h"
 
-#include "platform/Console.h"
+#include "platform/foundation/Console.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreError.h"
 #include "records/DataModel.h"

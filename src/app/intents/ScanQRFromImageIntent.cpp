@@ -1,9 +1,9 @@
 #include "ScanQRFromImageIntent.h"
 
 #include "common/qr/QRToolkit.h"
-#include "platform/Console.h"
-#include "platform/Identifiers.h"
-#include "platform/WallClock.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/Identifiers.h"
+#include "platform/runtime/WallClock.h"
 #include "platform/image/ImageFile.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreError.h"

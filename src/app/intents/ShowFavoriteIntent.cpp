@@ -1,7 +1,7 @@
 #include "ShowFavoriteIntent.h"
 
 #include "app/routes/Routes.h"
-#include "platform/URLOpener.h"
+#include "platform/services/URLOpener.h"
 
 namespace app {
 

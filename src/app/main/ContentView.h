@@ -4,15 +4,15 @@
 #include "app/settings/SettingsView.h"
 #include "app/tips/TipsView.h"
 
-#include "platform/URL.h"
+#include "platform/foundation/URL.h"
 #include "platform/ui/Environment.h"
 #include "records/Records.h"
 #include "records/settings/PublicSettings.h"
-#include "screens/look/ActionResultView.h"
+#include "screens/components/ActionResultView.h"
 #include "screens/auth/AuthenticationManager.h"
 #include "screens/favorites/FavoriteListView.h"
 #include "screens/history/HistoryListView.h"
-#include "screens/look/GradientBackgroundView.h"
+#include "screens/components/GradientBackgroundView.h"
 
 #include <QObject>
 #include <QPointer>

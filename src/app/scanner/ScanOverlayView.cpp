@@ -1,7 +1,7 @@
 #include "ScanOverlayView.h"
 
 #include "common/ui/SheetCloseIndicator.h"
-#include "platform/Console.h"
+#include "platform/foundation/Console.h"
 #include "platform/camera/CameraPrivacySettings.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/ui/Environment.h"

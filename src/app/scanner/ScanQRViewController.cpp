@@ -2,7 +2,7 @@
 
 #include "CameraFrameReader.h"
 
-#include "platform/Console.h"
+#include "platform/foundation/Console.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/CaptureDeviceInput.h"
 #include "platform/camera/CaptureSession.h"

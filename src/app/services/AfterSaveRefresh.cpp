@@ -4,7 +4,7 @@
 
 #include "records/DataModel.h"
 
-#include "platform/WidgetCenter.h"
+#include "platform/services/WidgetCenter.h"
 #include "platform/store/ModelContext.h"
 
 namespace app {

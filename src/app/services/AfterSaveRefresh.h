@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/MainQueue.h"
-#include "platform/NotificationCenter.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <memory>
 #include <mutex>

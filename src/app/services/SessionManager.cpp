@@ -3,10 +3,10 @@
 #include "records/DataModel.h"
 #include "records/watch/CodableFavorite.h"
 
-#include "platform/Console.h"
+#include "platform/foundation/Console.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreError.h"
-#include "platform/SharedService.h"
+#include "platform/foundation/SharedService.h"
 
 namespace app {
 

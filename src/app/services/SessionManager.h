@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WatchSession.h"
+#include "platform/services/WatchSession.h"
 
 #include <QObject>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/URL.h"
+#include "platform/foundation/URL.h"
 #include "platform/ui/Environment.h"
 #include "platform/ui/PresentationOptions.h"
-#include "screens/look/GradientBackgroundView.h"
-#include "screens/look/RoundedButtonStyle.h"
+#include "screens/components/GradientBackgroundView.h"
+#include "screens/components/RoundedButtonStyle.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "BillboardView.h"
 
-#include "platform/URLOpener.h"
+#include "platform/services/URLOpener.h"
 #include "platform/ui/Localization.h"
 
 namespace app {

@@ -3,7 +3,7 @@
 #include "common/apps/WendricApp.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/Environment.h"
-#include "screens/look/RoundedButtonStyle.h"
+#include "screens/components/RoundedButtonStyle.h"
 
 #include <QImage>
 #include <QList>

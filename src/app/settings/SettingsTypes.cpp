@@ -5,7 +5,7 @@
 #include "SettingsView.h"
 
 #include "common/ui/CommonUiTypes.h"
-#include "screens/look/LookTypes.h"
+#include "screens/components/ComponentTypes.h"
 
 #include <QQmlEngine>
 
@@ -15,7 +15,7 @@ namespace app {
 
 void registerSettingsTypes()
 {
-    screens::registerLookTypes();
+    screens::registerComponentTypes();
     WendricCommon::registerCommonUiTypes();
     static std::once_flag once;
     std::call_once(once, [] {

@@ -3,7 +3,7 @@
 namespace app {
 
 // Makes the settings sheet's C++ objects known to QML (SettingsView.qml takes its SettingsView as the required
-// property `view`), with the shared look, the library's sheets and the platform types it draws with. Safe to call
+// property `view`), with the shared components, the library's sheets and the platform types it draws with. Safe to call
 // again.
 void registerSettingsTypes();
 

@@ -5,14 +5,14 @@
 
 #include "common/ui/MFMailComposeViewControllerWrapper.h"
 #include "common/ui/ShareTheAppSheet.h"
-#include "platform/Bundle.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/ui/AppStorage.h"
 #include "platform/ui/Environment.h"
 #include "platform/ui/PresentationOptions.h"
 #include "records/settings/PublicSettings.h"
-#include "screens/look/AddRoundedBackground.h"
-#include "screens/look/GradientBackgroundView.h"
-#include "screens/look/RoundedButtonStyle.h"
+#include "screens/components/AddRoundedBackground.h"
+#include "screens/components/GradientBackgroundView.h"
+#include "screens/components/RoundedButtonStyle.h"
 
 #include <QImage>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "ImageResource.h"
 
-#include "platform/Bundle.h"
+#include "platform/foundation/Bundle.h"
 
 #include <QHash>
 

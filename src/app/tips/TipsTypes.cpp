@@ -3,7 +3,7 @@
 #include "TipsView.h"
 
 #include "platform/ui/PresentationTypes.h"
-#include "screens/look/LookTypes.h"
+#include "screens/components/ComponentTypes.h"
 
 #include <QQmlEngine>
 
@@ -13,7 +13,7 @@ namespace app {
 
 void registerTipsTypes()
 {
-    screens::registerLookTypes();
+    screens::registerComponentTypes();
     platform::registerPresentationTypes();
     static std::once_flag once;
     std::call_once(once, [] { qmlRegisterAnonymousType<TipsView>("Vellumo.Tips", 1); });

@@ -3,7 +3,7 @@
 namespace app {
 
 // Makes the onboarding card's C++ object known to QML (TipsView.qml takes its TipsView as the required property
-// `view`), with the shared look and the platform types it draws with. Safe to call again.
+// `view`), with the shared components and the platform types it draws with. Safe to call again.
 void registerTipsTypes();
 
 } // namespace app

@@ -1,7 +1,7 @@
 #include "TipsView.h"
 
 #include "common/qr/QRToolkit.h"
-#include "platform/MainQueue.h"
+#include "platform/runtime/MainQueue.h"
 #include "platform/ui/Localization.h"
 
 #include <QVariantMap>

@@ -3,7 +3,7 @@
 #include "platform/ui/Binding.h"
 #include "platform/ui/Environment.h"
 #include "records/settings/PublicSettings.h"
-#include "screens/look/AddRoundedBackground.h"
+#include "screens/components/AddRoundedBackground.h"
 
 #include <QImage>
 #include <QObject>

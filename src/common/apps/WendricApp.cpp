@@ -1,7 +1,7 @@
 #include "WendricApp.h"
 
 #include "common/ResourceBundle.h"
-#include "platform/LocalizedString.h"
+#include "platform/foundation/LocalizedString.h"
 
 #include <QHash>
 

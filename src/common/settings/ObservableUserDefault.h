@@ -2,7 +2,7 @@
 
 #include "UserDefault.h"
 
-#include "platform/MainQueue.h"
+#include "platform/runtime/MainQueue.h"
 
 #include <QObject>
 #include <QPointer>

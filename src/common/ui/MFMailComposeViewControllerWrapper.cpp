@@ -3,8 +3,8 @@
 #include "UIViewControllerWrapper.h"
 #include "common/MakerInfo.h"
 #include "common/ResourceBundle.h"
-#include "platform/Device.h"
-#include "platform/MainQueue.h"
+#include "platform/runtime/Device.h"
+#include "platform/runtime/MainQueue.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/MainQueue.h"
-#include "platform/URL.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/foundation/URL.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/PresentationOptions.h"
 #include "platform/ui/ShareLink.h"

@@ -1,7 +1,7 @@
 #include "ActivityCenter.h"
 
 #include "NotificationActivityCenter.h"
-#include "platform/SharedService.h"
+#include "platform/foundation/SharedService.h"
 
 namespace platform {
 

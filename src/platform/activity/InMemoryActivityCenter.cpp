@@ -1,7 +1,7 @@
 #include "InMemoryActivityCenter.h"
 
-#include "platform/Identifiers.h"
-#include "platform/MainQueue.h"
+#include "platform/foundation/Identifiers.h"
+#include "platform/runtime/MainQueue.h"
 
 #include <algorithm>
 

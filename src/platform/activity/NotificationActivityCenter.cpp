@@ -1,10 +1,10 @@
 #include "NotificationActivityCenter.h"
 
 #include "ActivityPresentation.h"
-#include "platform/AppGroup.h"
-#include "platform/Bundle.h"
-#include "platform/Identifiers.h"
-#include "platform/MainQueue.h"
+#include "platform/foundation/AppGroup.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Identifiers.h"
+#include "platform/runtime/MainQueue.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>

@@ -1,8 +1,8 @@
 #include "LocalAuthentication.h"
 
 #include "PolkitAuthenticator.h"
-#include "platform/MainQueue.h"
-#include "platform/SharedService.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/foundation/SharedService.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
 #include "PolkitAuthenticator.h"
 
-#include "platform/MainQueue.h"
+#include "platform/runtime/MainQueue.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

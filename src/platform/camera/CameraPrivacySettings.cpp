@@ -1,6 +1,6 @@
 #include "CameraPrivacySettings.h"
 
-#include "platform/SharedService.h"
+#include "platform/foundation/SharedService.h"
 
 #include <QProcess>
 #include <QStandardPaths>

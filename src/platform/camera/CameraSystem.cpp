@@ -1,7 +1,7 @@
 #include "CameraSystem.h"
 
 #include "QtCameraSystem.h"
-#include "platform/SharedService.h"
+#include "platform/foundation/SharedService.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include "DispatchQueue.h"
 #include "VideoFrameLuminance.h"
-#include "platform/MainQueue.h"
+#include "platform/runtime/MainQueue.h"
 
 #include <QPointer>
 

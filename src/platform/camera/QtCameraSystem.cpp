@@ -1,7 +1,7 @@
 #include "QtCameraSystem.h"
 
 #include "QtCaptureDevice.h"
-#include "platform/Console.h"
+#include "platform/foundation/Console.h"
 
 #include <QCameraDevice>
 #include <QMediaDevices>

@@ -1,6 +1,6 @@
 #include "ItemProvider.h"
 
-#include "platform/MainQueue.h"
+#include "platform/runtime/MainQueue.h"
 #include "platform/ui/UniformTypes.h"
 
 namespace platform {

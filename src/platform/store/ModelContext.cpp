@@ -4,9 +4,9 @@
 #include "SQLiteConnection.h"
 #include "StoreError.h"
 
-#include "platform/Console.h"
-#include "platform/MainQueue.h"
-#include "platform/NotificationCenter.h"
+#include "platform/foundation/Console.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 
 #include "StoreError.h"
 
-#include "platform/Console.h"
-#include "platform/MainQueue.h"
+#include "platform/foundation/Console.h"
+#include "platform/runtime/MainQueue.h"
 
 namespace platform::store {
 

@@ -3,7 +3,7 @@
 #include "ModelContext.h"
 #include "SortDescriptor.h"
 
-#include "platform/NotificationCenter.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "ActivityViewController.h"
 
 #include "Pasteboard.h"
-#include "platform/Console.h"
-#include "platform/URLOpener.h"
+#include "platform/foundation/Console.h"
+#include "platform/services/URLOpener.h"
 
 #include <QDir>
 #include <QFile>

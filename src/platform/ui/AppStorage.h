@@ -2,8 +2,8 @@
 
 #include "Binding.h"
 
-#include "platform/PropertyList.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QObject>
 #include <QString>

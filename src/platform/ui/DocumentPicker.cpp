@@ -1,7 +1,8 @@
 #include "DocumentPicker.h"
 
 #include "UniformTypes.h"
-#include "platform/Identifiers.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Identifiers.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,8 @@ bool copyRecursively(const QString &source, const QString &target)
 std::optional<QString> copyToInbox(const QString &path)
 {
     const QString inbox = QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
-                          QStringLiteral("/Vellumo-Inbox/") + makeUUIDString();
+                          QLatin1Char('/') + Bundle::main().programName() +
+                          QStringLiteral("-Inbox/") + makeUUIDString();
     if (!QDir().mkpath(inbox))
         return std::nullopt;
     const QString target = inbox + QLatin1Char('/') + QFileInfo(path).fileName();

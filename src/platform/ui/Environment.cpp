@@ -2,7 +2,7 @@
 
 #include "ReviewRequester.h"
 #include "Theme.h"
-#include "platform/URLOpener.h"
+#include "platform/services/URLOpener.h"
 
 #include <QEvent>
 #include <QGuiApplication>

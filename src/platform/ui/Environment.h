@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Theme.h"
-#include "platform/URL.h"
+#include "platform/foundation/URL.h"
 
 #include <QObject>
 #include <QPointer>

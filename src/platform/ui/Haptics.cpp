@@ -1,6 +1,6 @@
 #include "Haptics.h"
 
-#include "platform/SharedService.h"
+#include "platform/foundation/SharedService.h"
 
 #include <algorithm>
 #include <mutex>

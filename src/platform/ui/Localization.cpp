@@ -1,7 +1,7 @@
 #include "Localization.h"
 
-#include "platform/Bundle.h"
-#include "platform/LocalizedString.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/LocalizedString.h"
 
 namespace platform {
 

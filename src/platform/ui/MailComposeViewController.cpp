@@ -1,6 +1,6 @@
 #include "MailComposeViewController.h"
 
-#include "platform/URLOpener.h"
+#include "platform/services/URLOpener.h"
 
 #include <QDir>
 #include <QFile>

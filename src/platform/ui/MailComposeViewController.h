@@ -2,7 +2,7 @@
 
 #include "ViewController.h"
 
-#include "platform/URL.h"
+#include "platform/foundation/URL.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "Pasteboard.h"
 
-#include "platform/SharedService.h"
+#include "platform/foundation/SharedService.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,9 +1,10 @@
 #include "PhotoLibrary.h"
 
-#include "platform/SharedService.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/SharedService.h"
 
-#include "platform/MainQueue.h"
-#include "platform/WallClock.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/runtime/WallClock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +32,7 @@ QString PhotoLibrary::defaultFolder()
     QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (pictures.isEmpty())
         pictures = QDir::homePath() + QStringLiteral("/Pictures");
-    return pictures + QStringLiteral("/Vellumo");
+    return pictures + QLatin1Char('/') + Bundle::main().programName();
 }
 
 FolderPhotoLibrary::FolderPhotoLibrary(QString folder)
@@ -57,7 +58,7 @@ std::optional<PhotoLibraryError> FolderPhotoLibrary::write(const QImage &image)
     if (!QDir().mkpath(m_folder))
         return denied();
     // Named by the time of saving; a second save within the same second gets a number.
-    const QString stem = QStringLiteral("Vellumo ") + WallClock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    const QString stem = Bundle::main().programName() + QLatin1Char(' ') + WallClock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     QString path = m_folder + QLatin1Char('/') + stem + QStringLiteral(".png");
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = m_folder + QLatin1Char('/') + stem + QStringLiteral(" %1.png").arg(n);

@@ -1,6 +1,6 @@
 #include "ReviewRequester.h"
 
-#include "platform/SharedService.h"
+#include "platform/foundation/SharedService.h"
 
 #include <QLoggingCategory>
 

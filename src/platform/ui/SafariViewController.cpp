@@ -1,7 +1,7 @@
 #include "SafariViewController.h"
 
-#include "platform/MainQueue.h"
-#include "platform/URLOpener.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/services/URLOpener.h"
 
 #include <QPointer>
 

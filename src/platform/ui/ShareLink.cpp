@@ -1,10 +1,10 @@
 #include "ShareLink.h"
 
-#include "platform/SharedService.h"
+#include "platform/foundation/SharedService.h"
 
 #include "Pasteboard.h"
-#include "platform/URL.h"
-#include "platform/URLOpener.h"
+#include "platform/foundation/URL.h"
+#include "platform/services/URLOpener.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #include "SchemaV2_2_1.h"
 
-#include "platform/WallClock.h"
+#include "platform/runtime/WallClock.h"
 
 namespace SchemaV2_2_1 {
 

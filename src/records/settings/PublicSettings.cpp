@@ -1,7 +1,7 @@
 #include "PublicSettings.h"
 
-#include "platform/AppGroup.h"
-#include "platform/Console.h"
+#include "platform/foundation/AppGroup.h"
+#include "platform/foundation/Console.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>

@@ -1,7 +1,7 @@
 #include "FirstLink.h"
 
-#include "platform/Console.h"
-#include "platform/LinkDetector.h"
+#include "platform/foundation/Console.h"
+#include "platform/text/LinkDetector.h"
 
 std::optional<QString> firstLink(const QString &text)
 {

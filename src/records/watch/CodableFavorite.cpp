@@ -1,6 +1,6 @@
 #include "CodableFavorite.h"
 
-#include "platform/Console.h"
+#include "platform/foundation/Console.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

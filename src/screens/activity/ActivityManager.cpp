@@ -2,8 +2,8 @@
 
 #include "QRActivityAttributes.h"
 #include "common/qr/QRToolkit.h"
-#include "platform/AppGroup.h"
-#include "platform/Console.h"
+#include "platform/foundation/AppGroup.h"
+#include "platform/foundation/Console.h"
 #include "platform/activity/Activity.h"
 #include "platform/activity/ActivityPresentation.h"
 

@@ -1,7 +1,7 @@
 #include "AuthenticationManager.h"
 
-#include "platform/Console.h"
-#include "platform/MainQueue.h"
+#include "platform/foundation/Console.h"
+#include "platform/runtime/MainQueue.h"
 #include "platform/auth/LocalAuthentication.h"
 #include "platform/ui/Localization.h"
 

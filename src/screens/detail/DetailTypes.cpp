@@ -4,7 +4,7 @@
 #include "QRDetailView.h"
 #include "QRDetailViewObject.h"
 
-#include "screens/look/LookTypes.h"
+#include "screens/components/ComponentTypes.h"
 
 #include <QQmlEngine>
 
@@ -14,7 +14,7 @@ namespace screens {
 
 void registerDetailTypes()
 {
-    registerLookTypes();
+    registerComponentTypes();
     static std::once_flag once;
     std::call_once(once, [] {
         const char *uri = "Vellumo.Detail";

@@ -2,15 +2,15 @@
 
 #include "QRDetailViewObject.h"
 
-#include "platform/URL.h"
+#include "platform/foundation/URL.h"
 #include "platform/ui/Environment.h"
 #include "platform/ui/PresentationOptions.h"
 #include "platform/ui/ShareLink.h"
-#include "screens/look/ActionResultView.h"
-#include "screens/look/DocumentPickerViewRepresentable.h"
-#include "screens/look/GradientBackgroundView.h"
-#include "screens/look/RoundedButtonStyle.h"
-#include "screens/look/SelectableTextViewRepresentable.h"
+#include "screens/components/ActionResultView.h"
+#include "screens/components/DocumentPickerViewRepresentable.h"
+#include "screens/components/GradientBackgroundView.h"
+#include "screens/components/RoundedButtonStyle.h"
+#include "screens/components/SelectableTextViewRepresentable.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "QRDetailViewObject.h"
 
 #include "common/qr/QRToolkit.h"
-#include "platform/Console.h"
-#include "platform/URL.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/URL.h"
 #include "records/text/LinkKind.h"
 #include "screens/activity/ActivityManager.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "screens/look/AddRoundedBackground.h"
+#include "screens/components/AddRoundedBackground.h"
 #include "screens/rows/CodeRowView.h"
 
-#include "platform/MainQueue.h"
+#include "platform/runtime/MainQueue.h"
 #include "platform/ui/Environment.h"
 
 #include <QObject>

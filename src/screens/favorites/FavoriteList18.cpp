@@ -1,6 +1,6 @@
 #include "FavoriteList18.h"
 
-#include "platform/MainQueue.h"
+#include "platform/runtime/MainQueue.h"
 
 #include <algorithm>
 

@@ -2,13 +2,13 @@
 
 #include "records/DataModel.h"
 
-#include "platform/Analytics.h"
-#include "platform/Identifiers.h"
+#include "platform/services/Analytics.h"
+#include "platform/foundation/Identifiers.h"
 #include "platform/ui/Localization.h"
-#include "platform/MainQueue.h"
-#include "platform/RouteURL.h"
-#include "platform/URLOpener.h"
-#include "platform/WallClock.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/text/RouteURL.h"
+#include "platform/services/URLOpener.h"
+#include "platform/runtime/WallClock.h"
 #include "platform/store/SortDescriptor.h"
 
 namespace screens {

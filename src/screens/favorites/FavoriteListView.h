@@ -6,7 +6,7 @@
 #include "records/Records.h"
 #include "screens/detail/QRDetailView.h"
 
-#include "platform/URL.h"
+#include "platform/foundation/URL.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/Query.h"
 #include "platform/ui/Binding.h"

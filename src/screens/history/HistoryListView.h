@@ -2,12 +2,12 @@
 
 #include "records/Records.h"
 
-#include "platform/URL.h"
+#include "platform/foundation/URL.h"
 #include "platform/store/Query.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/Environment.h"
 #include "screens/detail/QRDetailView.h"
-#include "screens/look/GradientBackgroundView.h"
+#include "screens/components/GradientBackgroundView.h"
 #include "screens/rows/HistoryCellView.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "HistoryCellView.h"
 
-#include "platform/MainQueue.h"
+#include "platform/runtime/MainQueue.h"
 #include "platform/ui/Haptics.h"
 
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 
 #include "CodeRowView.h"
 
-#include "screens/look/AddRoundedBackground.h"
+#include "screens/components/AddRoundedBackground.h"
 
 #include "platform/ui/Environment.h"
 

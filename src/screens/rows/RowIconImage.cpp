@@ -1,6 +1,6 @@
 #include "RowIconImage.h"
 
-#include "platform/URL.h"
+#include "platform/foundation/URL.h"
 #include "records/text/LinkKind.h"
 
 namespace screens {

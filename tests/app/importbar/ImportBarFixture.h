@@ -2,8 +2,8 @@
 
 #include "app/importbar/TopButtonsView.h"
 
-#include "platform/Analytics.h"
-#include "platform/URLOpener.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/URLOpener.h"
 #include "platform/ui/Environment.h"
 #include "platform/ui/Pasteboard.h"
 

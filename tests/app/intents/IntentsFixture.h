@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/qr/QRToolkit.h"
-#include "platform/URLOpener.h"
+#include "platform/services/URLOpener.h"
 #include "platform/store/ModelContext.h"
 #include "records/DataModel.h"
 #include "support/TestEnvironment.h"

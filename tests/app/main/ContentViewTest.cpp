@@ -2,8 +2,8 @@
 
 #include "app/AppTypes.h"
 #include "app/main/ContentView.h"
-#include "platform/Analytics.h"
-#include "platform/URLOpener.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/URLOpener.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/harness/QmlHarness.h"
 #include "records/settings/PublicSettings.h"

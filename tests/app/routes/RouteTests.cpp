@@ -1,6 +1,6 @@
 #include "app/routes/Routes.h"
 
-#include "platform/RouteURL.h"
+#include "platform/text/RouteURL.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

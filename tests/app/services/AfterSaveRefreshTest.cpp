@@ -2,7 +2,7 @@
 
 #include "app/services/AfterSaveRefresh.h"
 
-#include "platform/NotificationCenter.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <QFile>
 

@@ -5,10 +5,10 @@
 #include "records/DataMigrationPlan.h"
 #include "records/DataModel.h"
 
-#include "platform/Identifiers.h"
-#include "platform/WallClock.h"
-#include "platform/WatchSession.h"
-#include "platform/WidgetCenter.h"
+#include "platform/foundation/Identifiers.h"
+#include "platform/runtime/WallClock.h"
+#include "platform/services/WatchSession.h"
+#include "platform/services/WidgetCenter.h"
 #include "platform/store/ModelContext.h"
 
 #include "support/TestEnvironment.h"

@@ -3,9 +3,9 @@
 #include "support/TestEnvironment.h"
 
 #include "app/settings/SettingsView.h"
-#include "platform/Analytics.h"
-#include "platform/URLOpener.h"
-#include "platform/UserDefaults.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/URLOpener.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/auth/LocalAuthentication.h"
 #include "platform/ui/Environment.h"
 #include "platform/ui/Haptics.h"

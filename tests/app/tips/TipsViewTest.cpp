@@ -1,6 +1,6 @@
 #include "app/tips/ImageResource.h"
 #include "app/tips/TipsView.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/UserDefaults.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

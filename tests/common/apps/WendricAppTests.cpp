@@ -1,6 +1,6 @@
 #include "common/apps/WendricApp.h"
 
-#include "platform/LocalizedString.h"
+#include "platform/foundation/LocalizedString.h"
 
 #include <QDir>
 #include <QFile>

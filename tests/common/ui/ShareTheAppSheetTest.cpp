@@ -1,6 +1,6 @@
 #include "common/ui/CommonUiTypes.h"
 #include "common/ui/ShareTheAppSheet.h"
-#include "platform/URLOpener.h"
+#include "platform/services/URLOpener.h"
 #include "platform/ui/Environment.h"
 #include "platform/ui/Haptics.h"
 #include "platform/ui/Pasteboard.h"

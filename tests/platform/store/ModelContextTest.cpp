@@ -1,6 +1,6 @@
 #include "StoreFixture.h"
 
-#include "platform/NotificationCenter.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/store/StoreError.h"
 
 #include <QFile>

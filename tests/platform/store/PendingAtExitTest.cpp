@@ -1,6 +1,6 @@
 #include "StoreFixture.h"
 
-#include "platform/ManualClock.h"
+#include "platform/runtime/ManualClock.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "platform/URLOpener.h"
+#include "platform/services/URLOpener.h"
 #include "platform/ui/Environment.h"
 #include "platform/ui/ReviewRequester.h"
 #include "platform/ui/Symbols.h"

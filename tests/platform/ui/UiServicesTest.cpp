@@ -1,4 +1,4 @@
-#include "platform/URLOpener.h"
+#include "platform/services/URLOpener.h"
 #include "platform/ui/DocumentPicker.h"
 #include "platform/ui/Haptics.h"
 #include "platform/ui/Pasteboard.h"

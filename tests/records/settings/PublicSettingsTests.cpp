@@ -2,7 +2,7 @@
 #include "records/settings/PublicSettings.h"
 
 #include "common/apps/WendricApp.h"
-#include "platform/AppGroup.h"
+#include "platform/foundation/AppGroup.h"
 #include "support/TestEnvironment.h"
 
 #include <QQmlComponent>

@@ -2,8 +2,8 @@
 
 #include "support/TestEnvironment.h"
 
-#include "platform/Analytics.h"
-#include "platform/UserDefaults.h"
+#include "platform/services/Analytics.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/activity/InMemoryActivityCenter.h"
 #include "platform/ui/Environment.h"
 #include "platform/ui/Haptics.h"

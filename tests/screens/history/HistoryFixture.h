@@ -2,10 +2,10 @@
 
 #include "support/TestEnvironment.h"
 
-#include "platform/Analytics.h"
-#include "platform/Identifiers.h"
-#include "platform/URLOpener.h"
-#include "platform/UserDefaults.h"
+#include "platform/services/Analytics.h"
+#include "platform/foundation/Identifiers.h"
+#include "platform/services/URLOpener.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/auth/LocalAuthentication.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"

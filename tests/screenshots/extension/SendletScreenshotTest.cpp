@@ -4,7 +4,7 @@
 #include "records/DataMigrationPlan.h"
 #include "records/DataModel.h"
 
-#include "platform/Identifiers.h"
+#include "platform/foundation/Identifiers.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
 

@@ -2,11 +2,11 @@
 #include "platform/ui/Environment.h"
 #include "platform/ui/PresentationOptions.h"
 #include "platform/ui/harness/QmlHarness.h"
-#include "screens/look/ActionResultView.h"
-#include "screens/look/AddRoundedBackground.h"
-#include "screens/look/GradientBackgroundView.h"
-#include "screens/look/LookTypes.h"
-#include "screens/look/RoundedButtonStyle.h"
+#include "screens/components/ActionResultView.h"
+#include "screens/components/AddRoundedBackground.h"
+#include "screens/components/GradientBackgroundView.h"
+#include "screens/components/ComponentTypes.h"
+#include "screens/components/RoundedButtonStyle.h"
 #include "screenshots/support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
@@ -136,7 +136,7 @@ class LookGalleryScreenshot : public ::testing::TestWithParam<platform::Environm
 
 TEST_P(LookGalleryScreenshot, RowsToastAndSheet)
 {
-    screens::registerLookTypes();
+    screens::registerComponentTypes();
     testing_support::Sandbox sandbox;
     platform::Environment environment;
     environment.setColorScheme(GetParam());

@@ -1,6 +1,6 @@
 #include "RoundedButtonStyle.h"
 
-#include "platform/MainQueue.h"
+#include "platform/runtime/MainQueue.h"
 
 namespace screens {
 

@@ -1,7 +1,7 @@
 #include "Analytics.h"
 
-#include "Console.h"
-#include "WallClock.h"
+#include "platform/foundation/Console.h"
+#include "platform/runtime/WallClock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "WidgetCenter.h"
 
-#include "AppGroup.h"
-#include "Identifiers.h"
-#include "WallClock.h"
+#include "platform/foundation/AppGroup.h"
+#include "platform/foundation/Identifiers.h"
+#include "platform/runtime/WallClock.h"
 
 #include <QDir>
 #include <QFileInfo>

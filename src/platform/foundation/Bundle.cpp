@@ -101,4 +101,10 @@ QString Bundle::displayName() const { return infoText(QStringLiteral("CFBundleDi
 QString Bundle::appVersion() const { return infoText(QStringLiteral("CFBundleShortVersionString")); }
 QString Bundle::appBuild() const { return infoText(QStringLiteral("CFBundleVersion")); }
 
+QString Bundle::programName() const
+{
+    const QString name = m_info.value(QStringLiteral("CFBundleName")).toString();
+    return name.isEmpty() ? QCoreApplication::applicationName() : name;
+}
+
 } // namespace platform

@@ -1,11 +1,11 @@
 #include "platform/ui/harness/QmlHarness.h"
-#include "screens/look/ActionResultView.h"
-#include "screens/look/AddRoundedBackground.h"
-#include "screens/look/DocumentPickerViewRepresentable.h"
-#include "screens/look/GradientBackgroundView.h"
-#include "screens/look/LookTypes.h"
-#include "screens/look/RoundedButtonStyle.h"
-#include "screens/look/SelectableTextViewRepresentable.h"
+#include "screens/components/ActionResultView.h"
+#include "screens/components/AddRoundedBackground.h"
+#include "screens/components/DocumentPickerViewRepresentable.h"
+#include "screens/components/GradientBackgroundView.h"
+#include "screens/components/ComponentTypes.h"
+#include "screens/components/RoundedButtonStyle.h"
+#include "screens/components/SelectableTextViewRepresentable.h"
 #include "support/TestEnvironment.h"
 
 #include <QQuickItem>
@@ -24,15 +24,15 @@ QVariant object(QObject *o)
     return QVariant::fromValue(o);
 }
 
-class LookQml : public ::testing::Test {
+class ComponentsQml : public ::testing::Test {
 protected:
-    void SetUp() override { screens::registerLookTypes(); }
+    void SetUp() override { screens::registerComponentTypes(); }
 
     testing_support::Sandbox sandbox;
     platform::Environment environment;
 };
 
-TEST_F(LookQml, AddRoundedBackgroundDrawsItsObjectAndGrowsWhenPressed)
+TEST_F(ComponentsQml, AddRoundedBackgroundDrawsItsObjectAndGrowsWhenPressed)
 {
     screens::AddRoundedBackground background(&environment, 12);
     QmlHarness harness;
@@ -49,7 +49,7 @@ TEST_F(LookQml, AddRoundedBackgroundDrawsItsObjectAndGrowsWhenPressed)
     EXPECT_EQ(fill->property("color").value<QColor>(), background.fillColor());
 }
 
-TEST_F(LookQml, RoundedButtonReportsItsPressToTheStyleAndIsClicked)
+TEST_F(ComponentsQml, RoundedButtonReportsItsPressToTheStyleAndIsClicked)
 {
     screens::RoundedButtonStyle style(&environment);
     QmlHarness harness;
@@ -68,7 +68,7 @@ TEST_F(LookQml, RoundedButtonReportsItsPressToTheStyleAndIsClicked)
     EXPECT_FALSE(style.background()->isPressed());
 }
 
-TEST_F(LookQml, ToastShowsWhilePresentedAndSwallowsTaps)
+TEST_F(ComponentsQml, ToastShowsWhilePresentedAndSwallowsTaps)
 {
     auto flag = platform::Binding<bool>::stored(false);
     screens::ActionResultView toast(flag, QStringLiteral("doc.on.clipboard.fill"), QStringLiteral("Copied"), &environment);
@@ -91,7 +91,7 @@ TEST_F(LookQml, ToastShowsWhilePresentedAndSwallowsTaps)
     EXPECT_EQ(card->opacity(), 0);
 }
 
-TEST_F(LookQml, GradientBackgroundFollowsItsObject)
+TEST_F(ComponentsQml, GradientBackgroundFollowsItsObject)
 {
     screens::GradientBackgroundView gradient(&environment, true);
     QmlHarness harness;
@@ -108,7 +108,7 @@ TEST_F(LookQml, GradientBackgroundFollowsItsObject)
     EXPECT_FALSE(harness.find<QQuickItem>(QStringLiteral("gradient"))->isVisible());
 }
 
-TEST_F(LookQml, SelectableTextIsReadOnlyAndSizedByItsObject)
+TEST_F(ComponentsQml, SelectableTextIsReadOnlyAndSizedByItsObject)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(16);
@@ -136,7 +136,7 @@ TEST_F(LookQml, SelectableTextIsReadOnlyAndSizedByItsObject)
 }
 
 // The height the object computes is the height the drawn text takes, for long texts, paragraphs and long words.
-TEST_F(LookQml, SelectableTextHeightIsTheLaidOutTextHeight)
+TEST_F(ComponentsQml, SelectableTextHeightIsTheLaidOutTextHeight)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(17);
@@ -168,7 +168,7 @@ TEST_F(LookQml, SelectableTextHeightIsTheLaidOutTextHeight)
     }
 }
 
-TEST_F(LookQml, DocumentPickerRepresentableCallsBackAndFinishes)
+TEST_F(ComponentsQml, DocumentPickerRepresentableCallsBackAndFinishes)
 {
     std::vector<QString> picked;
     screens::DocumentPickerViewRepresentable picker({QStringLiteral("public.folder")}, false,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "URL.h"
+#include "platform/foundation/URL.h"
 
 #include <QString>
 

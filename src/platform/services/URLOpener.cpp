@@ -1,9 +1,9 @@
 #include "URLOpener.h"
 
-#include "platform/SharedService.h"
+#include "platform/foundation/SharedService.h"
 
-#include "ApplicationModel.h"
-#include "MainQueue.h"
+#include "platform/runtime/ApplicationModel.h"
+#include "platform/runtime/MainQueue.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,5 +1,5 @@
-#include "platform/ApplicationModel.h"
-#include "platform/URLOpener.h"
+#include "platform/runtime/ApplicationModel.h"
+#include "platform/services/URLOpener.h"
 
 #include "support/TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 #include "WatchSession.h"
 
-#include "AppGroup.h"
-#include "MainQueue.h"
+#include "platform/foundation/AppGroup.h"
+#include "platform/runtime/MainQueue.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/LinkDetector.h"
+#include "platform/text/LinkDetector.h"
 
 #include <gtest/gtest.h>
 

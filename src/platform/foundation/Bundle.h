@@ -35,6 +35,8 @@ public:
     QString appVersion() const;
     QString appBuild() const;
     QString infoText(const QString &key) const;
+    // The name for the folders and files the program makes: its bundle name, else the executable's.
+    QString programName() const;
 
 private:
     QString m_bundlePath;

@@ -1,6 +1,6 @@
 #include "RouteURL.h"
 
-#include "Console.h"
+#include "platform/foundation/Console.h"
 
 namespace platform {
 

@@ -1,7 +1,9 @@
-#include "platform/Bundle.h"
-#include "platform/Device.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/runtime/Device.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <sys/utsname.h>
 
@@ -23,6 +25,13 @@ TEST(Bundle, InformationTextsReadErrorWhenAbsentOrNotText)
 
     const Bundle none("/x", std::nullopt, {}, false);
     EXPECT_EQ(none.bundleName(), "Error");
+}
+
+TEST(Bundle, ProgramNameIsTheBundleNameElseTheExecutables)
+{
+    EXPECT_EQ(Bundle("/x", std::nullopt, {{"CFBundleName", "Sendlet"}}).programName(), "Sendlet");
+    EXPECT_EQ(Bundle("/x", std::nullopt, {}, false).programName(), QCoreApplication::applicationName());
+    EXPECT_FALSE(QCoreApplication::applicationName().isEmpty());
 }
 
 TEST(Device, MachineFieldSkipsZeroBytesWithoutEndingThere)

@@ -1,6 +1,6 @@
-#include "platform/MainQueue.h"
-#include "platform/ManualClock.h"
-#include "platform/WallClock.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/runtime/ManualClock.h"
+#include "platform/runtime/WallClock.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #include "ApplicationModel.h"
 
-#include "Console.h"
+#include "platform/foundation/Console.h"
 
 #include <QDataStream>
 #include <QLocalServer>

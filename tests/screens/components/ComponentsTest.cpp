@@ -1,10 +1,10 @@
-#include "screens/look/ActionResultView.h"
-#include "screens/look/AddRoundedBackground.h"
-#include "screens/look/DocumentPickerViewRepresentable.h"
-#include "screens/look/GradientBackgroundView.h"
-#include "screens/look/RoundedBackgroundColors.h"
-#include "screens/look/RoundedButtonStyle.h"
-#include "screens/look/SelectableTextViewRepresentable.h"
+#include "screens/components/ActionResultView.h"
+#include "screens/components/AddRoundedBackground.h"
+#include "screens/components/DocumentPickerViewRepresentable.h"
+#include "screens/components/GradientBackgroundView.h"
+#include "screens/components/RoundedBackgroundColors.h"
+#include "screens/components/RoundedButtonStyle.h"
+#include "screens/components/SelectableTextViewRepresentable.h"
 #include "support/TestEnvironment.h"
 
 #include <QFontMetricsF>
@@ -25,7 +25,7 @@ void expectColor(const QColor &actual, double r, double g, double b, double a)
     EXPECT_NEAR(actual.alphaF(), a, 0.002);
 }
 
-TEST(Look, RoundedBackgroundColoursPerAppearance)
+TEST(Components, RoundedBackgroundColoursPerAppearance)
 {
     // 98 % of white at 0.8 and 2 % of the light system yellow (255, 204, 0).
     expectColor(screens::roundedBackgroundFillColor(Scheme::Light), 1.0, 0.98 + 0.02 * 0.8, 0.98, 0.98 * 0.8 + 0.02);
@@ -44,7 +44,7 @@ TEST(Look, RoundedBackgroundColoursPerAppearance)
     EXPECT_EQ(dark.endPoint, QPointF(0, 0.7));
 }
 
-TEST(Look, AddRoundedBackgroundPressedAndAppearance)
+TEST(Components, AddRoundedBackgroundPressedAndAppearance)
 {
     Environment environment;
     screens::AddRoundedBackground background(&environment, 12);
@@ -72,7 +72,7 @@ TEST(Look, AddRoundedBackgroundPressedAndAppearance)
     EXPECT_EQ(background.strokeEndPoint(), QPointF(0, 0.7));
 }
 
-TEST(Look, RoundedButtonStyleHoldsTheTapPressedForAMoment)
+TEST(Components, RoundedButtonStyleHoldsTheTapPressedForAMoment)
 {
     testing_support::Sandbox sandbox;
     Environment environment;
@@ -130,7 +130,7 @@ private:
     bool m_flag = false;
 };
 
-TEST(Look, ToastHidesOneSecondAfterItFirstBecameTrue)
+TEST(Components, ToastHidesOneSecondAfterItFirstBecameTrue)
 {
     testing_support::Sandbox sandbox;
     Environment environment;
@@ -152,7 +152,7 @@ TEST(Look, ToastHidesOneSecondAfterItFirstBecameTrue)
     EXPECT_EQ(sandbox.clock().pendingCount(), 0);
 }
 
-TEST(Look, ToastClearedByItsOwnerStaysCleared)
+TEST(Components, ToastClearedByItsOwnerStaysCleared)
 {
     testing_support::Sandbox sandbox;
     Environment environment;
@@ -178,7 +178,7 @@ TEST(Look, ToastClearedByItsOwnerStaysCleared)
     EXPECT_TRUE(owner.flag());
 }
 
-TEST(Look, GradientBackgroundOnBothSidesOfVersion26)
+TEST(Components, GradientBackgroundOnBothSidesOfVersion26)
 {
     Environment environment;
     screens::GradientBackgroundView hiding(&environment, true);
@@ -206,7 +206,7 @@ TEST(Look, GradientBackgroundOnBothSidesOfVersion26)
     EXPECT_EQ(always.backingColor(), QColor(Qt::black));
 }
 
-TEST(Look, SelectableTextIsAsHighAsItsWrappedText)
+TEST(Components, SelectableTextIsAsHighAsItsWrappedText)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(17);
@@ -236,7 +236,7 @@ TEST(Look, SelectableTextIsAsHighAsItsWrappedText)
     EXPECT_EQ(view.text(), QStringLiteral("first line\nsecond line"));
 }
 
-TEST(Look, DocumentPickerHandsOneFolderToItsCallbackOnce)
+TEST(Components, DocumentPickerHandsOneFolderToItsCallbackOnce)
 {
     std::vector<QString> picked;
     screens::DocumentPickerViewRepresentable picker({QStringLiteral("public.folder")}, false,
@@ -253,4 +253,4 @@ TEST(Look, DocumentPickerHandsOneFolderToItsCallbackOnce)
 
 } // namespace
 
-#include "LookTest.moc"
+#include "ComponentsTest.moc"

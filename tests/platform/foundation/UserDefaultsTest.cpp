@@ -1,6 +1,6 @@
-#include "platform/AppGroup.h"
-#include "platform/PropertyList.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/AppGroup.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include "support/TestEnvironment.h"
 

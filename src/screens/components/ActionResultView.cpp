@@ -1,6 +1,6 @@
 #include "ActionResultView.h"
 
-#include "platform/MainQueue.h"
+#include "platform/runtime/MainQueue.h"
 #include "platform/ui/Localization.h"
 
 namespace screens {

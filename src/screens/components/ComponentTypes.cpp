@@ -1,4 +1,4 @@
-#include "LookTypes.h"
+#include "ComponentTypes.h"
 
 #include "ActionResultView.h"
 #include "AddRoundedBackground.h"
@@ -15,7 +15,7 @@
 
 namespace screens {
 
-void registerLookTypes()
+void registerComponentTypes()
 {
     platform::registerUiTypes();
     static std::once_flag once;
