@@ -1,6 +1,6 @@
 #include "app/tips/TipsTypes.h"
 #include "app/tips/TipsView.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/harness/QmlHarness.h"
 #include "support/TestEnvironment.h"
 
