@@ -245,4 +245,4 @@ TEST_F(NotificationActivityCenterTest, WithoutANotificationServiceTheRequestFail
 
 } // namespace
 
-#include "NotificationActivityCenterTests.moc"
+#include "NotificationActivityCenterTest.moc"
