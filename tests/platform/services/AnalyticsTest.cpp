@@ -1,0 +1,46 @@
+#include "platform/services/Analytics.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(Analytics, SendsOnlyThroughTheConfiguredClient)
+{
+    auto recorder = std::make_shared<AnalyticsRecorder>();
+    auto previous = Analytics::setClient(recorder);
+    Analytics::initialize("6B1E4B1C-0C44-4E5A-9B5B-3D6F1C2A7E10");
+    Analytics::signal("QRDetailAction.copy");
+    Analytics::signal("URLScheme.showItemWith", {{"type", "favorite"}});
+    Analytics::signal("Import.scan", {}, 2.0);
+    EXPECT_EQ(recorder->appIDs, std::vector<QString>{"6B1E4B1C-0C44-4E5A-9B5B-3D6F1C2A7E10"});
+    ASSERT_EQ(recorder->sent.size(), 3u);
+    EXPECT_EQ(recorder->sent[1].parameters.at("type"), "favorite");
+    EXPECT_EQ(recorder->sent[2].floatValue, 2.0);
+    Analytics::setClient(previous);
+}
+
+TEST(Analytics, QueueFileHoldsOneLinePerSignalAfterInitialisation)
+{
+    testing_support::Sandbox sandbox;
+    const QString path = sandbox.path() + "/data/vellumo/analytics-queue.jsonl";
+    AnalyticsQueueFile client(path);
+    client.send({"before.init", {}, std::nullopt});
+    client.initialize("APP");
+    client.send({"Settings.exportCSV", {}, std::nullopt});
+    client.send({"URLScheme.showItemWith", {{"type", "history"}}, 1.5});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    const QJsonObject last = QJsonDocument::fromJson(lines[1]).object();
+    EXPECT_EQ(last.value("appID").toString(), "APP");
+    EXPECT_EQ(last.value("type").toString(), "URLScheme.showItemWith");
+    EXPECT_EQ(last.value("payload").toObject().value("type").toString(), "history");
+    EXPECT_EQ(last.value("floatValue").toDouble(), 1.5);
+}
