@@ -160,7 +160,7 @@ TEST_F(QRDetailViewTest, AddingAsksForATitleAndOnlyOKMakesAFavourite)
     EXPECT_EQ(played(Haptics::Feedback::Success), 3);
 }
 
-TEST_F(QRDetailViewTest, CopyShareLiveActivityAndSaveEachAnswerAsSpecified)
+TEST_F(QRDetailViewTest, CopyAndShareActAtOnceLiveActivityAndSaveOnTheNextTurnEachWithItsSignal)
 {
     const QString text = QStringLiteral("https://orvanek.example/lunch");
     auto view = makeView(text, QStringLiteral("Lunch"), true);
