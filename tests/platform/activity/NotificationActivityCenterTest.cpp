@@ -1,6 +1,7 @@
 #include "platform/activity/ActivityPresentation.h"
 #include "platform/activity/NotificationActivityCenter.h"
 
+#include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -8,9 +9,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -80,38 +78,16 @@ class NotificationActivityCenterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            GTEST_SKIP() << "dbus-daemon is not installed";
-        QFile config(sandbox.path() + "/bus.conf");
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(R"(<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>
-<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/>
-<allow own="*"/></policy></busconfig>)");
-        config.close();
-        m_daemon.start(daemon, {"--config-file=" + config.fileName(), "--nofork", "--print-address=1"});
-        ASSERT_TRUE(m_daemon.waitForStarted());
-        ASSERT_TRUE(m_daemon.waitForReadyRead(10000));
-        const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        client = QDBusConnection::connectToBus(address, "activity-client");
+        ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+        client = bus.connect("activity-client");
         ASSERT_TRUE(client.isConnected());
-        m_serverBus = QDBusConnection::connectToBus(address, "activity-server");
+        m_serverBus = bus.connect("activity-server");
         ASSERT_TRUE(m_serverBus.isConnected());
         platform::registerActivityPresenter("TestAttributes", [](const platform::ActivityRecord &record) {
             QImage image(300, 300, QImage::Format_RGB32);
             image.fill(Qt::white);
             return platform::ActivityPresentation{record.content.state.value("title").toString(), "body", image};
         });
-    }
-
-    void TearDown() override
-    {
-        QDBusConnection::disconnectFromBus("activity-client");
-        QDBusConnection::disconnectFromBus("activity-server");
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.terminate();
-            m_daemon.waitForFinished();
-        }
     }
 
     void startServer()
@@ -153,11 +129,11 @@ protected:
     }
 
     testing_support::Sandbox sandbox;
+    testing_support::PrivateBus bus;
     FakeNotificationServer server;
     QDBusConnection client{QString()};
 
 private:
-    QProcess m_daemon;
     QDBusConnection m_serverBus{QString()};
 };
 

@@ -1,4 +1,5 @@
 #include "platform/auth/PolkitAuthenticator.h"
+#include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -10,8 +11,6 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QDeadlineTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -100,39 +99,28 @@ public:
     }
 };
 
-// A private message bus with the fake services answering from a thread of their own, so that blocking calls from
+// The fake services on a private message bus, answering from a thread of their own, so that blocking calls from
 // the test's thread get their answers.
-class PrivateBus {
+class FakeServices {
 public:
-    explicit PrivateBus(Script &script)
+    explicit FakeServices(Script &script)
         : m_script(script)
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            return;
-        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(10000))
-            return;
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
         m_thread.start();
     }
-    ~PrivateBus()
+    ~FakeServices()
     {
-        if (m_thread.isRunning()) {
-            QObject context;
-            context.moveToThread(&m_thread);
-            QMetaObject::invokeMethod(&context, [] {
-                QDBusConnection::disconnectFromBus(QStringLiteral("vellumo-test-services"));
-            }, Qt::BlockingQueuedConnection);
-        }
+        QObject context;
+        context.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(&context, [] {
+            QDBusConnection::disconnectFromBus(QStringLiteral("vellumo-test-services"));
+        }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
-        QDBusConnection::disconnectFromBus(QStringLiteral("vellumo-test-client"));
-        m_daemon.terminate();
-        m_daemon.waitForFinished();
     }
 
-    bool isRunning() const { return !m_address.isEmpty(); }
+    bool isRunning() const { return m_bus.isRunning(); }
+    QString error() const { return m_bus.error(); }
 
     // Starts the fake services; each owns its well-known name.
     void offer(bool authority, bool fingerprint)
@@ -140,7 +128,7 @@ public:
         QObject context;
         context.moveToThread(&m_thread);
         QMetaObject::invokeMethod(&context, [&] {
-            QDBusConnection service = QDBusConnection::connectToBus(m_address, QStringLiteral("vellumo-test-services"));
+            QDBusConnection service = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("vellumo-test-services"));
             if (authority) {
                 service.registerVirtualObject(QStringLiteral("/org/freedesktop/PolicyKit1/Authority"),
                                               new FakeAuthority(m_script));
@@ -153,12 +141,11 @@ public:
         }, Qt::BlockingQueuedConnection);
     }
 
-    QDBusConnection client() const { return QDBusConnection::connectToBus(m_address, QStringLiteral("vellumo-test-client")); }
+    QDBusConnection client() { return m_bus.connect(QStringLiteral("vellumo-test-client")); }
 
 private:
     Script &m_script;
-    QProcess m_daemon;
-    QString m_address;
+    testing_support::PrivateBus m_bus;
     QThread m_thread;
 };
 
@@ -196,28 +183,27 @@ TEST(PolkitAuthenticator, AsksTheAuthorityAboutOurActionForThisProcess)
 {
     testing_support::Sandbox sandbox;
     Script script;
-    PrivateBus bus(script);
-    if (!bus.isRunning())
-        GTEST_SKIP() << "no dbus-daemon";
+    FakeServices services(script);
+    ASSERT_TRUE(services.isRunning()) << services.error().toStdString();
 
     {
-        PolkitAuthenticator authenticator(bus.client());
+        PolkitAuthenticator authenticator(services.client());
         const auto problem = authenticator.availability(LAPolicy::DeviceOwnerAuthentication);
         ASSERT_TRUE(problem) << "no authority yet";
         EXPECT_EQ(authenticator.biometryType(), LABiometryType::None);
     }
 
-    bus.offer(true, true);
+    services.offer(true, true);
     script.actionInstalled = false;
     {
-        PolkitAuthenticator authenticator(bus.client());
+        PolkitAuthenticator authenticator(services.client());
         const auto problem = authenticator.availability(LAPolicy::DeviceOwnerAuthentication);
         ASSERT_TRUE(problem);
         EXPECT_TRUE(problem->localizedDescription.contains(QStringLiteral("not registered")));
     }
 
     script.actionInstalled = true;
-    PolkitAuthenticator authenticator(bus.client());
+    PolkitAuthenticator authenticator(services.client());
     EXPECT_FALSE(authenticator.availability(LAPolicy::DeviceOwnerAuthentication));
     EXPECT_EQ(authenticator.biometryType(), LABiometryType::TouchID);
 
