@@ -2,6 +2,8 @@
 
 #include "platform/foundation/UserDefaults.h"
 
+#include "support/HelperProgram.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -18,8 +20,6 @@
 using namespace platform::store;
 
 namespace {
-
-const char *childVariable = "VELLUMO_RECORDS_CHILD";
 
 // While alive, no file of the process may grow beyond the given size: the write that would fails as on a full disk.
 class FullDisk {
@@ -59,10 +59,7 @@ class Child {
 public:
     Child(const QString &role, const QString &storePath)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(childVariable, role + QLatin1Char('|') + storePath);
-        m_process.setProcessEnvironment(environment);
-        m_process.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RecordsChild.*"});
+        testing_support::startHelper(m_process, "other-program", {role, storePath});
     }
     ~Child()
     {
@@ -254,14 +251,15 @@ TEST_F(StoreFaultsTest, TheMainContextLetsGoOfTheEntriesTheHistoryRulesDeleted)
     EXPECT_EQ(main.findChildren<History *>(Qt::FindDirectChildrenOnly).size(), DataModel::historyCap);
 }
 
-// The other programs of the tests above; they do nothing unless started by them.
-TEST(RecordsChild, Plays)
+namespace {
+
+// The other programs of the tests above, in the role given, on the store at the path given.
+int playOtherProgram(const QStringList &arguments)
 {
-    const QStringList parts = qEnvironmentVariable(childVariable).split(QLatin1Char('|'));
-    if (parts.size() != 2)
-        GTEST_SKIP() << "runs only as the other program of a test";
-    const QString role = parts[0];
-    const QString storePath = parts[1];
+    if (arguments.size() != 2)
+        return 2;
+    const QString role = arguments[0];
+    const QString storePath = arguments[1];
     auto container = std::make_shared<ModelContainer>(DataModel::schema(), DataMigrationPlan::plan(),
                                                       DataModel::configuration(storePath));
     auto say = [](const char *line) {
@@ -279,7 +277,7 @@ TEST(RecordsChild, Plays)
             context.save();
             say("SAVED");
         }
-        return;
+        return 0;
     }
     // "add N": add texts that the other adder adds too, and check the committed history after each add.
     std::getline(std::cin, command);
@@ -303,4 +301,9 @@ TEST(RecordsChild, Plays)
     sqlite3_close(reader);
     std::printf("BROKEN %d\n", broken);
     std::fflush(stdout);
+    return 0;
 }
+
+const testing_support::HelperProgram otherProgram("other-program", playOtherProgram);
+
+} // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/runtime/ManualClock.h"
 
+#include "support/HelperProgram.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTimer>
@@ -13,17 +15,40 @@ using testrecords::Note;
 
 namespace {
 
-const char *exitVariable = "VELLUMO_STORE_EXIT";
+// Held like a program's one store, and so let go only when the process exits.
+std::unique_ptr<ModelContainer> &processStore()
+{
+    static std::unique_ptr<ModelContainer> container;
+    return container;
+}
 
-// Runs this test program as a program that changes the store and ends before the main queue's next turn, in the
-// given way; returns the notes on disk afterwards.
+// A program that changes the store at the path given and ends before the main queue's next turn: by quitting the
+// application ("quit") or by calling exit() ("exit").
+int changeAndEnd(const QStringList &arguments)
+{
+    if (arguments.size() != 2)
+        return 2;
+    // A queue whose next turn never comes.
+    auto clock = platform::ManualClock::install();
+    ModelConfiguration configuration;
+    configuration.url = arguments[0];
+    processStore() = std::make_unique<ModelContainer>(testrecords::currentSchema(), std::nullopt, configuration);
+    processStore()->mainContext()->insert(new Note(QStringLiteral("pending at ") + arguments[1]));
+    if (arguments[1] == "quit") {
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
+        std::_Exit(0); // no destructor runs: only the quit itself may have written
+    }
+    std::exit(0);
+}
+
+const testing_support::HelperProgram endingProgram("store-exit", changeAndEnd);
+
+// Runs the program above on the store in the way given; returns the notes on disk afterwards.
 QStringList notesAfterAProgramThatEnds(const QString &storePath, const QString &how)
 {
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(exitVariable, storePath + QLatin1Char('|') + how);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StoreExit.ChangesAndEnds"});
+    testing_support::startHelper(child, "store-exit", {storePath, how});
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
         ADD_FAILURE() << how.toStdString() << ": " << child.readAllStandardOutput().constData();
 
@@ -35,13 +60,6 @@ QStringList notesAfterAProgramThatEnds(const QString &storePath, const QString &
     for (Note *note : reader.fetch<Note>())
         texts << note->text();
     return texts;
-}
-
-// Held like a program's one store, and so let go only when the process exits.
-std::unique_ptr<ModelContainer> &processStore()
-{
-    static std::unique_ptr<ModelContainer> container;
-    return container;
 }
 
 } // namespace
@@ -88,24 +106,4 @@ TEST_F(StoreTest, AnAutosaveTheQueueDroppedIsScheduledAgainByTheNextChange)
     sandbox.clock().runPending();
     EXPECT_FALSE(main->hasChanges());
     EXPECT_EQ(texts(ModelContext(*container).fetch<Note>()), (QStringList{"next change", "lost turn"}));
-}
-
-// The program's side of the first test above; it does nothing unless started by it.
-TEST(StoreExit, ChangesAndEnds)
-{
-    const QStringList parts = qEnvironmentVariable(exitVariable).split(QLatin1Char('|'));
-    if (parts.size() != 2)
-        GTEST_SKIP() << "runs only as the program of another test";
-    // A queue whose next turn never comes.
-    auto clock = platform::ManualClock::install();
-    ModelConfiguration configuration;
-    configuration.url = parts[0];
-    processStore() = std::make_unique<ModelContainer>(testrecords::currentSchema(), std::nullopt, configuration);
-    processStore()->mainContext()->insert(new Note(QStringLiteral("pending at ") + parts[1]));
-    if (parts[1] == "quit") {
-        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-        QCoreApplication::exec();
-        std::_Exit(0); // no destructor runs: only the quit itself may have written
-    }
-    std::exit(0);
 }

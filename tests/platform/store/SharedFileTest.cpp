@@ -2,7 +2,8 @@
 
 #include "platform/store/SQLiteConnection.h"
 
-#include <QCoreApplication>
+#include "support/HelperProgram.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -33,18 +34,40 @@ TEST_F(StoreTest, TwoContainersOnOneFileSeeEachOthersSavedRowsAtTheirNextFetch)
 namespace {
 
 constexpr int notesPerSave = 500;
-const char *helperVariable = "VELLUMO_STORE_WRITER";
 const char *readyMark = "WRITER-STOPPED";
 
-// Starts this test program as a writer that saves notesPerSave notes into the store and stops, either inside the
-// save just before it commits ("before-commit") or after it ("after-save"); then kills it.
+// The writer: saves notesPerSave notes into the store at the path given and stops, either inside the save just
+// before it commits ("before-commit") or after it ("after-save"), until it is killed.
+int saveAndStop(const QStringList &arguments)
+{
+    if (arguments.size() != 2)
+        return 2;
+    auto stop = [] {
+        std::printf("\n%s\n", readyMark);
+        std::fflush(stdout);
+        std::getchar(); // until killed
+        std::_Exit(1);
+    };
+    platform::store::ModelConfiguration configuration;
+    configuration.url = arguments[0];
+    ModelContainer container(testrecords::currentSchema(), std::nullopt, configuration);
+    ModelContext context(container);
+    for (int i = 0; i < notesPerSave; ++i)
+        context.insert(new Note(QStringLiteral("note %1").arg(i)));
+    if (arguments[1] == "before-commit")
+        SQLiteConnection::setBeforeCommitHook(stop);
+    context.save();
+    stop();
+    return 1;
+}
+
+const testing_support::HelperProgram storeWriter("store-writer", saveAndStop);
+
+// Starts the writer on the store, waits until it has stopped, kills it, and counts the notes it left.
 int notesAfterKillingAWriter(const QString &storePath, const QString &when)
 {
     QProcess writer;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(helperVariable, storePath + QLatin1Char('|') + when);
-    writer.setProcessEnvironment(environment);
-    writer.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StoreWriter.SavesAndStops"});
+    testing_support::startHelper(writer, "store-writer", {storePath, when});
     QByteArray output;
     while (!output.contains(readyMark)) {
         if (!writer.waitForReadyRead(-1)) {
@@ -70,30 +93,6 @@ TEST_F(StoreTest, AWriterKilledInTheMiddleOfASaveLeavesAllOfItOrNone)
     open(); // the store exists before the writer starts
     EXPECT_EQ(notesAfterKillingAWriter(storePath(), "before-commit"), 0);
     EXPECT_EQ(notesAfterKillingAWriter(storePath(), "after-save"), notesPerSave);
-}
-
-// The writer's side of the test above; it does nothing unless started by it.
-TEST(StoreWriter, SavesAndStops)
-{
-    const QStringList parts = qEnvironmentVariable(helperVariable).split(QLatin1Char('|'));
-    if (parts.size() != 2)
-        GTEST_SKIP() << "runs only as the writer of another test";
-    auto stop = [] {
-        std::printf("\n%s\n", readyMark);
-        std::fflush(stdout);
-        std::getchar(); // until killed
-        std::_Exit(1);
-    };
-    platform::store::ModelConfiguration configuration;
-    configuration.url = parts[0];
-    ModelContainer container(testrecords::currentSchema(), std::nullopt, configuration);
-    ModelContext context(container);
-    for (int i = 0; i < notesPerSave; ++i)
-        context.insert(new Note(QStringLiteral("note %1").arg(i)));
-    if (parts[1] == "before-commit")
-        SQLiteConnection::setBeforeCommitHook(stop);
-    context.save();
-    stop();
 }
 
 TEST_F(StoreTest, ContextsOnOtherThreadsShareTheContainerSafely)

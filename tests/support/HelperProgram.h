@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace testing_support {
+
+// Some tests need another process: a second program on the same store, one that is killed or ends in a chosen way.
+// That process is this test program started as "PROGRAM --helper=NAME ARGUMENTS...": it runs the helper registered
+// under NAME instead of the tests, and ends with the helper's exit code.
+using HelperMain = std::function<int(const QStringList &arguments)>;
+
+// Registers a helper for the life of the program; made as a static object beside the test that starts it.
+class HelperProgram {
+public:
+    HelperProgram(const QString &name, HelperMain main);
+};
+
+// Starts this program as the helper named.
+void startHelper(QProcess &process, const QString &name, const QStringList &arguments);
+
+// The name of the helper a command line asks for, and the arguments for it; nothing when it asks for the tests.
+std::optional<std::pair<QString, QStringList>> helperRequest(int argc, char **argv);
+
+// Runs the helper named; a name nobody registered is an error.
+int runHelper(const QString &name, const QStringList &arguments);
+
+} // namespace testing_support
