@@ -16,6 +16,7 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <QVariantMap>
 
 #include <functional>
@@ -237,6 +238,9 @@ public:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+        // A layout still waiting for its polish would move items between a press and its release.
+        if (QQuickTest::qIsPolishScheduled(m_view.get()) && !QQuickTest::qWaitForPolish(m_view.get()))
+            m_errors << QStringLiteral("the window's layout was never polished");
     }
 
 private:
