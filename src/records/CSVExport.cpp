@@ -5,6 +5,7 @@
 #include "platform/store/StoreError.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSaveFile>
 
@@ -54,7 +55,13 @@ std::optional<platform::URL> DataModel::makeCSVFile()
     if (!bytes)
         return std::nullopt;
 
-    const QString path = QDir(QDir::tempPath()).filePath(csvFileName);
+    // A temporary folder that does not exist resolves to an empty path, and a bare name would land in the working folder.
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        platform::print(QStringLiteral("No temporary folder to write the export into"));
+        return std::nullopt;
+    }
+    const QString path = QDir(folder).filePath(csvFileName);
     QFile::remove(path);
     // Written beside and renamed into place once complete: a full disk gives no file, never a cut-off one.
     QSaveFile file(path);

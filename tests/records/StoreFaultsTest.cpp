@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -221,6 +222,21 @@ TEST_F(StoreFaultsTest, TheExportOfAFileThatDoesNotFitFailsAndLeavesNoFile)
     EXPECT_EQ(sandbox.consoleLines().size(), 1);
     // With room again it works.
     EXPECT_TRUE(model.makeCSVFile());
+}
+
+TEST_F(StoreFaultsTest, TheExportIntoAMissingTemporaryFolderFailsAndWritesNothingElsewhere)
+{
+    testing_support::ScopedEnv temp("TMPDIR", sandbox.path() + "/missing");
+    ASSERT_TRUE(QDir(sandbox.path()).mkpath("work"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(sandbox.path() + "/work"));
+    storeFavorites(3);
+    DataModel model(openCurrent());
+    const bool made = model.makeCSVFile().has_value();
+    QDir::setCurrent(previous);
+    EXPECT_FALSE(made);
+    EXPECT_TRUE(QDir(sandbox.path() + "/work").isEmpty());
+    EXPECT_EQ(sandbox.consoleLines().size(), 1);
 }
 
 TEST_F(StoreFaultsTest, TwoProgramsAddingAtOnceKeepTheHistoryRulesAfterEveryCommit)
