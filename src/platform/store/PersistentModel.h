@@ -91,6 +91,25 @@ protected:
         return stored.value<T>();
     }
     static QVariant fromOptional(const std::optional<QString> &text) { return text ? QVariant(*text) : QVariant(); }
+    // Stores a field's value (no value for an empty optional) and emits the field's change signal.
+    template <typename Record, typename T>
+    void setField(int index, const T &value, void (Record::*changed)())
+    {
+        setValue(index, QVariant::fromValue(value));
+        emit(static_cast<Record *>(this)->*changed)();
+    }
+    template <typename Record, typename T>
+    void setField(int index, const std::optional<T> &value, void (Record::*changed)())
+    {
+        setValue(index, value ? QVariant::fromValue(*value) : QVariant());
+        emit(static_cast<Record *>(this)->*changed)();
+    }
+    // An optional field as QML writes it: undefined and null are no value.
+    template <typename T>
+    static std::optional<T> optionalFrom(const QVariant &value)
+    {
+        return value.isValid() && !value.isNull() ? std::optional<T>(value.value<T>()) : std::nullopt;
+    }
 
 private:
     friend class ModelContext;
@@ -101,6 +120,21 @@ private:
     int m_holds = 0;
     qint64 m_temporaryNumber = 0;
 };
+
+// A record type's description: its name, its field table and the initialiser that makes a Record from stored data.
+template <typename Record>
+EntityDescription entityOf(QString name, std::vector<Attribute> attributes)
+{
+    return {std::move(name), std::move(attributes),
+            [](BackingData data) -> PersistentModel * { return new Record(std::move(data)); }};
+}
+
+// A schema version over the given record types, in that order.
+template <typename... Records>
+Schema schemaOf(Version version)
+{
+    return {version, {&Records::schemaMetadata()...}};
+}
 
 } // namespace platform::store
 

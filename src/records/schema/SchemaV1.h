@@ -12,9 +12,7 @@
 // stored data and have no initialiser of their own.
 namespace SchemaV1 {
 
-platform::store::Version versionIdentifier();
-// The record types, Favorite first.
-std::vector<const platform::store::EntityDescription *> models();
+// The version and its record types, Favorite first.
 platform::store::Schema schema();
 
 class Favorite : public platform::store::PersistentModel {
@@ -26,23 +24,23 @@ class Favorite : public platform::store::PersistentModel {
 public:
     enum Field { DateField, TitleField, UrlField };
 
-    explicit Favorite(platform::store::BackingData data);
+    explicit Favorite(platform::store::BackingData data) : PersistentModel(std::move(data)) {}
     static const platform::store::EntityDescription &schemaMetadata();
 
     platform::store::PersistentIdentifier id() const { return persistentModelID(); }
 
     std::optional<QDateTime> date() const { return optionalValue<QDateTime>(DateField); }
-    void setDate(const std::optional<QDateTime> &value);
+    void setDate(const std::optional<QDateTime> &value) { setField(DateField, value, &Favorite::dateChanged); }
     QVariant dateValue() const { return value(DateField); }
-    void setDateValue(const QVariant &value);
+    void setDateValue(const QVariant &value) { setDate(optionalFrom<QDateTime>(value)); }
     std::optional<QString> title() const { return optionalValue<QString>(TitleField); }
-    void setTitle(const std::optional<QString> &value);
+    void setTitle(const std::optional<QString> &value) { setField(TitleField, value, &Favorite::titleChanged); }
     QVariant titleValue() const { return value(TitleField); }
-    void setTitleValue(const QVariant &value);
+    void setTitleValue(const QVariant &value) { setTitle(optionalFrom<QString>(value)); }
     std::optional<QString> url() const { return optionalValue<QString>(UrlField); }
-    void setUrl(const std::optional<QString> &value);
+    void setUrl(const std::optional<QString> &value) { setField(UrlField, value, &Favorite::urlChanged); }
     QVariant urlValue() const { return value(UrlField); }
-    void setUrlValue(const QVariant &value);
+    void setUrlValue(const QVariant &value) { setUrl(optionalFrom<QString>(value)); }
 
 signals:
     void dateChanged();
@@ -59,23 +57,23 @@ class History : public platform::store::PersistentModel {
 public:
     enum Field { DateField, TitleField, UrlField };
 
-    explicit History(platform::store::BackingData data);
+    explicit History(platform::store::BackingData data) : PersistentModel(std::move(data)) {}
     static const platform::store::EntityDescription &schemaMetadata();
 
     platform::store::PersistentIdentifier id() const { return persistentModelID(); }
 
     std::optional<QDateTime> date() const { return optionalValue<QDateTime>(DateField); }
-    void setDate(const std::optional<QDateTime> &value);
+    void setDate(const std::optional<QDateTime> &value) { setField(DateField, value, &History::dateChanged); }
     QVariant dateValue() const { return value(DateField); }
-    void setDateValue(const QVariant &value);
+    void setDateValue(const QVariant &value) { setDate(optionalFrom<QDateTime>(value)); }
     std::optional<QString> title() const { return optionalValue<QString>(TitleField); }
-    void setTitle(const std::optional<QString> &value);
+    void setTitle(const std::optional<QString> &value) { setField(TitleField, value, &History::titleChanged); }
     QVariant titleValue() const { return value(TitleField); }
-    void setTitleValue(const QVariant &value);
+    void setTitleValue(const QVariant &value) { setTitle(optionalFrom<QString>(value)); }
     std::optional<QString> url() const { return optionalValue<QString>(UrlField); }
-    void setUrl(const std::optional<QString> &value);
+    void setUrl(const std::optional<QString> &value) { setField(UrlField, value, &History::urlChanged); }
     QVariant urlValue() const { return value(UrlField); }
-    void setUrlValue(const QVariant &value);
+    void setUrlValue(const QVariant &value) { setUrl(optionalFrom<QString>(value)); }
 
 signals:
     void dateChanged();

@@ -2,115 +2,32 @@
 
 namespace SchemaV2 {
 
-platform::store::Version versionIdentifier()
-{
-    return {2, 0, 0};
-}
-
-std::vector<const platform::store::EntityDescription *> models()
-{
-    return {&Favorite::schemaMetadata(), &History::schemaMetadata()};
-}
-
 platform::store::Schema schema()
 {
-    return {versionIdentifier(), models()};
-}
-
-Favorite::Favorite(platform::store::BackingData data)
-    : PersistentModel(std::move(data))
-{
+    return platform::store::schemaOf<Favorite, History>({2, 0, 0});
 }
 
 const platform::store::EntityDescription &Favorite::schemaMetadata()
 {
     using platform::store::AttributeType;
-    static const platform::store::EntityDescription entity{
-        QStringLiteral("Favorite"),
-        {
-            {QStringLiteral("id"), AttributeType::uuid, true, {}},
-            {QStringLiteral("date"), AttributeType::date, false, {}},
-            {QStringLiteral("title"), AttributeType::string, true, {}},
-            {QStringLiteral("url"), AttributeType::string, false, {}},
-        },
-        [](platform::store::BackingData data) -> platform::store::PersistentModel * { return new Favorite(std::move(data)); }};
+    static const auto entity = platform::store::entityOf<Favorite>(QStringLiteral("Favorite"), {
+        {QStringLiteral("id"), AttributeType::uuid, true, {}},
+        {QStringLiteral("date"), AttributeType::date, false, {}},
+        {QStringLiteral("title"), AttributeType::string, true, {}},
+        {QStringLiteral("url"), AttributeType::string, false, {}},
+    });
     return entity;
-}
-
-void Favorite::setId(const std::optional<QUuid> &value)
-{
-    setValue(IdField, value ? QVariant::fromValue(*value) : QVariant());
-    emit idChanged();
-}
-
-void Favorite::setIdValue(const QVariant &value)
-{
-    setId(value.isValid() && !value.isNull() ? std::optional<QUuid>(value.value<QUuid>()) : std::nullopt);
-}
-
-void Favorite::setDate(const QDateTime &value)
-{
-    setValue(DateField, QVariant::fromValue(value));
-    emit dateChanged();
-}
-
-void Favorite::setTitle(const std::optional<QString> &value)
-{
-    setValue(TitleField, value ? QVariant::fromValue(*value) : QVariant());
-    emit titleChanged();
-}
-
-void Favorite::setTitleValue(const QVariant &value)
-{
-    setTitle(value.isValid() && !value.isNull() ? std::optional<QString>(value.value<QString>()) : std::nullopt);
-}
-
-void Favorite::setUrl(const QString &value)
-{
-    setValue(UrlField, QVariant::fromValue(value));
-    emit urlChanged();
-}
-
-History::History(platform::store::BackingData data)
-    : PersistentModel(std::move(data))
-{
 }
 
 const platform::store::EntityDescription &History::schemaMetadata()
 {
     using platform::store::AttributeType;
-    static const platform::store::EntityDescription entity{
-        QStringLiteral("History"),
-        {
-            {QStringLiteral("id"), AttributeType::uuid, true, {}},
-            {QStringLiteral("date"), AttributeType::date, false, {}},
-            {QStringLiteral("url"), AttributeType::string, false, {}},
-        },
-        [](platform::store::BackingData data) -> platform::store::PersistentModel * { return new History(std::move(data)); }};
+    static const auto entity = platform::store::entityOf<History>(QStringLiteral("History"), {
+        {QStringLiteral("id"), AttributeType::uuid, true, {}},
+        {QStringLiteral("date"), AttributeType::date, false, {}},
+        {QStringLiteral("url"), AttributeType::string, false, {}},
+    });
     return entity;
-}
-
-void History::setId(const std::optional<QUuid> &value)
-{
-    setValue(IdField, value ? QVariant::fromValue(*value) : QVariant());
-    emit idChanged();
-}
-
-void History::setIdValue(const QVariant &value)
-{
-    setId(value.isValid() && !value.isNull() ? std::optional<QUuid>(value.value<QUuid>()) : std::nullopt);
-}
-
-void History::setDate(const QDateTime &value)
-{
-    setValue(DateField, QVariant::fromValue(value));
-    emit dateChanged();
-}
-
-void History::setUrl(const QString &value)
-{
-    setValue(UrlField, QVariant::fromValue(value));
-    emit urlChanged();
 }
 
 } // namespace SchemaV2

@@ -12,9 +12,7 @@
 // stored data and have no initialiser of their own.
 namespace SchemaV2_0_1 {
 
-platform::store::Version versionIdentifier();
-// The record types, Favorite first.
-std::vector<const platform::store::EntityDescription *> models();
+// The version and its record types, Favorite first.
 platform::store::Schema schema();
 
 class Favorite : public platform::store::PersistentModel {
@@ -27,19 +25,19 @@ class Favorite : public platform::store::PersistentModel {
 public:
     enum Field { IdField, DateField, TitleField, UrlField };
 
-    explicit Favorite(platform::store::BackingData data);
+    explicit Favorite(platform::store::BackingData data) : PersistentModel(std::move(data)) {}
     static const platform::store::EntityDescription &schemaMetadata();
 
     QUuid id() const { return value(IdField).value<QUuid>(); }
-    void setId(const QUuid &value);
+    void setId(const QUuid &value) { setField(IdField, value, &Favorite::idChanged); }
     QDateTime date() const { return value(DateField).value<QDateTime>(); }
-    void setDate(const QDateTime &value);
+    void setDate(const QDateTime &value) { setField(DateField, value, &Favorite::dateChanged); }
     std::optional<QString> title() const { return optionalValue<QString>(TitleField); }
-    void setTitle(const std::optional<QString> &value);
+    void setTitle(const std::optional<QString> &value) { setField(TitleField, value, &Favorite::titleChanged); }
     QVariant titleValue() const { return value(TitleField); }
-    void setTitleValue(const QVariant &value);
+    void setTitleValue(const QVariant &value) { setTitle(optionalFrom<QString>(value)); }
     QString url() const { return value(UrlField).value<QString>(); }
-    void setUrl(const QString &value);
+    void setUrl(const QString &value) { setField(UrlField, value, &Favorite::urlChanged); }
 
 signals:
     void idChanged();
@@ -57,15 +55,15 @@ class History : public platform::store::PersistentModel {
 public:
     enum Field { IdField, DateField, UrlField };
 
-    explicit History(platform::store::BackingData data);
+    explicit History(platform::store::BackingData data) : PersistentModel(std::move(data)) {}
     static const platform::store::EntityDescription &schemaMetadata();
 
     QUuid id() const { return value(IdField).value<QUuid>(); }
-    void setId(const QUuid &value);
+    void setId(const QUuid &value) { setField(IdField, value, &History::idChanged); }
     QDateTime date() const { return value(DateField).value<QDateTime>(); }
-    void setDate(const QDateTime &value);
+    void setDate(const QDateTime &value) { setField(DateField, value, &History::dateChanged); }
     QString url() const { return value(UrlField).value<QString>(); }
-    void setUrl(const QString &value);
+    void setUrl(const QString &value) { setField(UrlField, value, &History::urlChanged); }
 
 signals:
     void idChanged();

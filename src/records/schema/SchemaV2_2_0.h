@@ -12,9 +12,7 @@
 // stored data and have no initialiser of their own.
 namespace SchemaV2_2_0 {
 
-platform::store::Version versionIdentifier();
-// The record types, Favorite first.
-std::vector<const platform::store::EntityDescription *> models();
+// The version and its record types, Favorite first.
 platform::store::Schema schema();
 
 class Favorite : public platform::store::PersistentModel {
@@ -28,23 +26,23 @@ class Favorite : public platform::store::PersistentModel {
 public:
     enum Field { IdField, UuidField, OrderIndexField, TitleField, UrlField };
 
-    explicit Favorite(platform::store::BackingData data);
+    explicit Favorite(platform::store::BackingData data) : PersistentModel(std::move(data)) {}
     static const platform::store::EntityDescription &schemaMetadata();
 
     QUuid id() const { return value(IdField).value<QUuid>(); }
-    void setId(const QUuid &value);
+    void setId(const QUuid &value) { setField(IdField, value, &Favorite::idChanged); }
     std::optional<QString> uuid() const { return optionalValue<QString>(UuidField); }
-    void setUuid(const std::optional<QString> &value);
+    void setUuid(const std::optional<QString> &value) { setField(UuidField, value, &Favorite::uuidChanged); }
     QVariant uuidValue() const { return value(UuidField); }
-    void setUuidValue(const QVariant &value);
+    void setUuidValue(const QVariant &value) { setUuid(optionalFrom<QString>(value)); }
     double orderIndex() const { return value(OrderIndexField).value<double>(); }
-    void setOrderIndex(double value);
+    void setOrderIndex(double value) { setField(OrderIndexField, value, &Favorite::orderIndexChanged); }
     std::optional<QString> title() const { return optionalValue<QString>(TitleField); }
-    void setTitle(const std::optional<QString> &value);
+    void setTitle(const std::optional<QString> &value) { setField(TitleField, value, &Favorite::titleChanged); }
     QVariant titleValue() const { return value(TitleField); }
-    void setTitleValue(const QVariant &value);
+    void setTitleValue(const QVariant &value) { setTitle(optionalFrom<QString>(value)); }
     QString url() const { return value(UrlField).value<QString>(); }
-    void setUrl(const QString &value);
+    void setUrl(const QString &value) { setField(UrlField, value, &Favorite::urlChanged); }
 
 signals:
     void idChanged();
@@ -64,19 +62,19 @@ class History : public platform::store::PersistentModel {
 public:
     enum Field { IdField, UuidField, DateField, UrlField };
 
-    explicit History(platform::store::BackingData data);
+    explicit History(platform::store::BackingData data) : PersistentModel(std::move(data)) {}
     static const platform::store::EntityDescription &schemaMetadata();
 
     QUuid id() const { return value(IdField).value<QUuid>(); }
-    void setId(const QUuid &value);
+    void setId(const QUuid &value) { setField(IdField, value, &History::idChanged); }
     std::optional<QString> uuid() const { return optionalValue<QString>(UuidField); }
-    void setUuid(const std::optional<QString> &value);
+    void setUuid(const std::optional<QString> &value) { setField(UuidField, value, &History::uuidChanged); }
     QVariant uuidValue() const { return value(UuidField); }
-    void setUuidValue(const QVariant &value);
+    void setUuidValue(const QVariant &value) { setUuid(optionalFrom<QString>(value)); }
     QDateTime date() const { return value(DateField).value<QDateTime>(); }
-    void setDate(const QDateTime &value);
+    void setDate(const QDateTime &value) { setField(DateField, value, &History::dateChanged); }
     QString url() const { return value(UrlField).value<QString>(); }
-    void setUrl(const QString &value);
+    void setUrl(const QString &value) { setField(UrlField, value, &History::urlChanged); }
 
 signals:
     void idChanged();

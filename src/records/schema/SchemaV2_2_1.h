@@ -10,9 +10,7 @@
 // The current layout of the records. Every other part of the program works on these two types.
 namespace SchemaV2_2_1 {
 
-platform::store::Version versionIdentifier();
-// The record types, Favorite first.
-std::vector<const platform::store::EntityDescription *> models();
+// The version and its record types, Favorite first.
 platform::store::Schema schema();
 
 // A code the user promoted: kept in the user's own order (larger orderIndex first), with an optional title.
@@ -28,21 +26,21 @@ public:
     enum Field { UuidField, OrderIndexField, TitleField, UrlField };
 
     Favorite(const QString &uuid, double orderIndex, const std::optional<QString> &title, const QString &url);
-    explicit Favorite(platform::store::BackingData data);
+    explicit Favorite(platform::store::BackingData data) : PersistentModel(std::move(data)) {}
     static const platform::store::EntityDescription &schemaMetadata();
 
     platform::store::PersistentIdentifier id() const { return persistentModelID(); }
 
     QString uuid() const { return value(UuidField).toString(); }
-    void setUuid(const QString &value);
+    void setUuid(const QString &value) { setField(UuidField, value, &Favorite::uuidChanged); }
     double orderIndex() const { return value(OrderIndexField).toDouble(); }
-    void setOrderIndex(double value);
+    void setOrderIndex(double value) { setField(OrderIndexField, value, &Favorite::orderIndexChanged); }
     std::optional<QString> title() const { return optionalValue<QString>(TitleField); }
-    void setTitle(const std::optional<QString> &value);
+    void setTitle(const std::optional<QString> &value) { setField(TitleField, value, &Favorite::titleChanged); }
     QVariant titleValue() const { return value(TitleField); }
-    void setTitleValue(const QVariant &value);
+    void setTitleValue(const QVariant &value) { setTitle(optionalFrom<QString>(value)); }
     QString url() const { return value(UrlField).toString(); }
-    void setUrl(const QString &value);
+    void setUrl(const QString &value) { setField(UrlField, value, &Favorite::urlChanged); }
 
 signals:
     void uuidChanged();
@@ -62,17 +60,17 @@ public:
     enum Field { UuidField, DateField, UrlField };
 
     History(const QString &uuid, const QDateTime &date, const QString &url);
-    explicit History(platform::store::BackingData data);
+    explicit History(platform::store::BackingData data) : PersistentModel(std::move(data)) {}
     static const platform::store::EntityDescription &schemaMetadata();
 
     platform::store::PersistentIdentifier id() const { return persistentModelID(); }
 
     QString uuid() const { return value(UuidField).toString(); }
-    void setUuid(const QString &value);
+    void setUuid(const QString &value) { setField(UuidField, value, &History::uuidChanged); }
     QDateTime date() const { return value(DateField).toDateTime(); }
-    void setDate(const QDateTime &value);
+    void setDate(const QDateTime &value) { setField(DateField, value, &History::dateChanged); }
     QString url() const { return value(UrlField).toString(); }
-    void setUrl(const QString &value);
+    void setUrl(const QString &value) { setField(UrlField, value, &History::urlChanged); }
 
 signals:
     void uuidChanged();
