@@ -5,6 +5,7 @@
 #include "platform/foundation/AppGroup.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Identifiers.h"
+#include "platform/foundation/SharedService.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/store/StoreError.h"
@@ -24,30 +25,16 @@ const QString DataModel::storeFileName = QStringLiteral("Tessaly.sqlite");
 const QString DataModel::crashCountKey = QStringLiteral("data.migrationCrashCount");
 const QString DataModel::csvFileName = QStringLiteral("exported_data.csv");
 
-namespace {
-
-std::mutex sharedMutex;
-std::shared_ptr<DataModel> &sharedInstance()
-{
-    static std::shared_ptr<DataModel> instance;
-    return instance;
-}
-
-} // namespace
+using SharedDataModel = platform::SharedService<DataModel, DataModel>;
 
 DataModel &DataModel::shared()
 {
-    std::lock_guard lock(sharedMutex);
-    auto &instance = sharedInstance();
-    if (!instance)
-        instance = std::make_shared<DataModel>();
-    return *instance;
+    return *SharedDataModel::get();
 }
 
 void DataModel::resetShared(std::shared_ptr<DataModel> replacement)
 {
-    std::lock_guard lock(sharedMutex);
-    sharedInstance() = std::move(replacement);
+    SharedDataModel::replace(std::move(replacement));
 }
 
 DataModel::DataModel()

@@ -1,5 +1,7 @@
 #include "MainQueue.h"
 
+#include "platform/foundation/SharedService.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
@@ -31,13 +33,7 @@ public:
     }
 };
 
-std::mutex backendMutex;
-
-std::shared_ptr<MainQueue::Backend> &currentBackend()
-{
-    static std::shared_ptr<MainQueue::Backend> backend = std::make_shared<EventLoopBackend>();
-    return backend;
-}
+using SharedBackend = SharedService<MainQueue::Backend, EventLoopBackend>;
 
 } // namespace
 
@@ -53,16 +49,12 @@ void MainQueue::asyncAfter(double seconds, Work work)
 
 std::shared_ptr<MainQueue::Backend> MainQueue::setBackend(std::shared_ptr<Backend> backend)
 {
-    std::lock_guard lock(backendMutex);
-    auto previous = currentBackend();
-    currentBackend() = backend ? std::move(backend) : std::make_shared<EventLoopBackend>();
-    return previous;
+    return SharedBackend::replace(std::move(backend));
 }
 
 std::shared_ptr<MainQueue::Backend> MainQueue::backend()
 {
-    std::lock_guard lock(backendMutex);
-    return currentBackend();
+    return SharedBackend::get();
 }
 
 struct Timer::State {

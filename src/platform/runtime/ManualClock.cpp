@@ -1,7 +1,5 @@
 #include "ManualClock.h"
 
-#include "WallClock.h"
-
 #include <algorithm>
 
 namespace platform {
@@ -12,12 +10,7 @@ std::shared_ptr<ManualClock> ManualClock::install(QDateTime start)
     clock->m_start = start;
     clock->m_previous = MainQueue::setBackend(clock);
     clock->m_installed = true;
-    std::weak_ptr<ManualClock> weak = clock;
-    WallClock::setSource([weak] {
-        if (auto clock = weak.lock())
-            return clock->now();
-        return QDateTime::currentDateTimeUtc();
-    });
+    WallClock::setShared(clock);
     return clock;
 }
 
@@ -29,7 +22,7 @@ void ManualClock::uninstall()
         return;
     m_installed = false;
     MainQueue::setBackend(m_previous);
-    WallClock::reset();
+    WallClock::setShared(nullptr);
 }
 
 void ManualClock::schedule(double seconds, MainQueue::Work work)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainQueue.h"
+#include "WallClock.h"
 
 #include <QDateTime>
 
@@ -11,7 +12,7 @@ namespace platform {
 
 // A main queue whose time moves only when a test advances it. Installs itself while alive and also
 // drives the wall clock, so "now" moves with the queue.
-class ManualClock : public MainQueue::Backend, public std::enable_shared_from_this<ManualClock> {
+class ManualClock : public MainQueue::Backend, public WallClock, public std::enable_shared_from_this<ManualClock> {
 public:
     static std::shared_ptr<ManualClock> install(QDateTime start = QDateTime(QDate(2025, 3, 7), QTime(9, 41, 5), Qt::UTC));
     ~ManualClock() override;
@@ -26,6 +27,7 @@ public:
     int pendingCount() const;
     double elapsed() const { return m_now; }
     QDateTime now() const;
+    QDateTime currentTime() const override { return now(); }
 
     void uninstall();
 

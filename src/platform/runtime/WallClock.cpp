@@ -1,36 +1,27 @@
 #include "WallClock.h"
 
-#include <mutex>
+#include "platform/foundation/SharedService.h"
 
 namespace platform {
 namespace {
-std::mutex sourceMutex;
-std::function<QDateTime()> &source()
-{
-    static std::function<QDateTime()> current;
-    return current;
-}
+
+class SystemClock : public WallClock {
+public:
+    QDateTime currentTime() const override { return QDateTime::currentDateTimeUtc(); }
+};
+
+using SharedClock = SharedService<WallClock, SystemClock>;
+
 } // namespace
 
 QDateTime WallClock::now()
 {
-    std::function<QDateTime()> current;
-    {
-        std::lock_guard lock(sourceMutex);
-        current = source();
-    }
-    return current ? current() : QDateTime::currentDateTimeUtc();
+    return SharedClock::get()->currentTime();
 }
 
-void WallClock::setSource(std::function<QDateTime()> newSource)
+std::shared_ptr<WallClock> WallClock::setShared(std::shared_ptr<WallClock> clock)
 {
-    std::lock_guard lock(sourceMutex);
-    source() = std::move(newSource);
-}
-
-void WallClock::reset()
-{
-    setSource({});
+    return SharedClock::replace(std::move(clock));
 }
 
 } // namespace platform

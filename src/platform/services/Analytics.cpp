@@ -1,6 +1,7 @@
 #include "Analytics.h"
 
 #include "platform/foundation/Console.h"
+#include "platform/foundation/SharedService.h"
 #include "platform/runtime/WallClock.h"
 
 #include <QDir>
@@ -13,42 +14,31 @@
 
 namespace platform {
 namespace {
-std::mutex clientMutex;
-std::shared_ptr<Analytics::Client> &currentClient()
-{
-    static std::shared_ptr<Analytics::Client> client;
-    return client;
-}
+
+// Until the program sets its client, signals go nowhere.
+class NoClient : public Analytics::Client {
+public:
+    void initialize(const QString &) override {}
+    void send(const Analytics::Signal &) override {}
+};
+
+using SharedClient = SharedService<Analytics::Client, NoClient>;
+
 } // namespace
 
 void Analytics::initialize(const QString &appID)
 {
-    std::shared_ptr<Client> client;
-    {
-        std::lock_guard lock(clientMutex);
-        client = currentClient();
-    }
-    if (client)
-        client->initialize(appID);
+    SharedClient::get()->initialize(appID);
 }
 
 void Analytics::signal(const QString &name, const Parameters &parameters, std::optional<double> floatValue)
 {
-    std::shared_ptr<Client> client;
-    {
-        std::lock_guard lock(clientMutex);
-        client = currentClient();
-    }
-    if (client)
-        client->send({name, parameters, floatValue});
+    SharedClient::get()->send({name, parameters, floatValue});
 }
 
 std::shared_ptr<Analytics::Client> Analytics::setClient(std::shared_ptr<Client> client)
 {
-    std::lock_guard lock(clientMutex);
-    auto previous = currentClient();
-    currentClient() = std::move(client);
-    return previous;
+    return SharedClient::replace(std::move(client));
 }
 
 std::vector<QString> AnalyticsRecorder::names() const

@@ -1,6 +1,7 @@
 #include "WatchSession.h"
 
 #include "platform/foundation/AppGroup.h"
+#include "platform/foundation/SharedService.h"
 #include "platform/runtime/MainQueue.h"
 
 #include <QDir>
@@ -12,17 +13,11 @@
 namespace platform {
 namespace {
 
-std::mutex backendMutex;
-std::shared_ptr<WCSession::Backend> &currentBackend()
-{
-    static std::shared_ptr<WCSession::Backend> backend = std::make_shared<WatchCompanionFolder>();
-    return backend;
-}
+using SharedBackend = SharedService<WCSession::Backend, WatchCompanionFolder>;
 
 std::shared_ptr<WCSession::Backend> backend()
 {
-    std::lock_guard lock(backendMutex);
-    return currentBackend();
+    return SharedBackend::get();
 }
 
 std::optional<QString> companionFolder()
@@ -46,12 +41,9 @@ WCSession &WCSession::defaultSession()
     return session;
 }
 
-std::shared_ptr<WCSession::Backend> WCSession::setBackend(std::shared_ptr<Backend> newBackend)
+std::shared_ptr<WCSession::Backend> WCSession::setBackend(std::shared_ptr<Backend> backend)
 {
-    std::lock_guard lock(backendMutex);
-    auto previous = currentBackend();
-    currentBackend() = newBackend ? std::move(newBackend) : std::make_shared<WatchCompanionFolder>();
-    return previous;
+    return SharedBackend::replace(std::move(backend));
 }
 
 void WCSession::setDelegate(WCSessionDelegate *delegate)
