@@ -119,11 +119,7 @@ void Sendlet::savePendingChanges()
     // Only a content view opens the store; without one there is nothing to save.
     if (!m_loader || !m_loader->contentView())
         return;
-    try {
-        m_loader->contentView()->modelContainer().mainContext()->save();
-    } catch (const platform::store::StoreError &error) {
-        platform::print(error.description());
-    }
+    platform::store::runOrPrint([this] { m_loader->contentView()->modelContainer().mainContext()->save(); });
 }
 
 void Sendlet::finish()

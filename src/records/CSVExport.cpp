@@ -44,13 +44,11 @@ std::optional<platform::URL> DataModel::makeCSVFile()
     platform::store::ModelContext context(*m_modelContainer);
     QList<Favorite *> favorites;
     QList<History *> histories;
-    try {
-        favorites = context.fetch<Favorite>();
-        histories = context.fetch<History>();
-    } catch (const platform::store::StoreError &error) {
-        platform::print(error.description());
+    if (!platform::store::runOrPrint([&] {
+            favorites = context.fetch<Favorite>();
+            histories = context.fetch<History>();
+        }))
         return std::nullopt;
-    }
     const std::optional<QByteArray> bytes = csvText(favorites, histories);
     if (!bytes)
         return std::nullopt;

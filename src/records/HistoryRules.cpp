@@ -1,6 +1,5 @@
 #include "DataModel.h"
 
-#include "platform/foundation/Console.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreError.h"
 
@@ -8,14 +7,14 @@
 #include <QSet>
 
 using platform::store::ModelContext;
-using platform::store::StoreError;
+using platform::store::runOrPrint;
 
 void DataModel::addHistory(History *history)
 {
     ModelContext &context = *m_modelContainer->mainContext();
     // One write transaction from the first read to the save: another program adding at the same time waits, so the
     // rules hold after every commit.
-    try {
+    runOrPrint([&] {
         context.transaction([&] {
             QList<History *> entries = context.fetch<History>();
             const QString url = history->url();
@@ -28,9 +27,7 @@ void DataModel::addHistory(History *history)
             for (qsizetype i = historyCap; i < entries.size(); ++i)
                 context.deleteModel(entries[i]);
         });
-    } catch (const StoreError &error) {
-        platform::print(error.description());
-    }
+    });
 }
 
 void DataModel::cleanUpHistory()
@@ -40,20 +37,12 @@ void DataModel::cleanUpHistory()
     auto saveIfDeleted = [&] {
         if (!deletedSomething)
             return;
-        try {
-            context.save();
-        } catch (const StoreError &error) {
-            platform::print(error.description());
-        }
+        runOrPrint([&] { context.save(); });
     };
 
     QList<History *> list;
-    try {
-        list = context.fetch<History>();
-    } catch (const StoreError &error) {
-        platform::print(error.description());
+    if (!runOrPrint([&] { list = context.fetch<History>(); }))
         return;
-    }
 
     // For a text held k times, the first k - 1 in fetch order go and the last stays.
     QHash<QString, int> totals;
@@ -70,7 +59,7 @@ void DataModel::cleanUpHistory()
         }
     }
 
-    try {
+    runOrPrint([&] {
         const QList<History *> entries = context.fetch<History>();
         for (qsizetype i = historyCap; i < entries.size(); ++i) {
             context.deleteModel(entries[i]);
@@ -87,8 +76,6 @@ void DataModel::cleanUpHistory()
                 deletedSomething = true;
             }
         }
-    } catch (const StoreError &error) {
-        platform::print(error.description());
-    }
+    });
     saveIfDeleted();
 }

@@ -1,6 +1,5 @@
 #include "QREntity.h"
 
-#include "platform/foundation/Console.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreError.h"
 #include "records/DataModel.h"
@@ -15,18 +14,15 @@ constexpr int subTitleLimit = 25;
 
 std::vector<QREntity> favoriteEntities()
 {
-    try {
+    std::vector<QREntity> entities;
+    const bool fetched = platform::store::runOrPrint([&] {
         platform::store::ModelContext context(DataModel::shared().modelContainer());
         const auto favorites = context.fetch<Favorite>({{QStringLiteral("orderIndex"), platform::store::SortOrder::reverse}});
-        std::vector<QREntity> entities;
         entities.reserve(size_t(favorites.size()));
         for (const Favorite *favorite : favorites)
             entities.push_back(entityFromFavorite(*favorite));
-        return entities;
-    } catch (const platform::store::StoreError &error) {
-        platform::print(error.description());
-        return {};
-    }
+    });
+    return fetched ? entities : std::vector<QREntity>();
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "ScanQRFromImageIntent.h"
 
 #include "common/qr/QRToolkit.h"
-#include "platform/foundation/Console.h"
 #include "platform/foundation/Identifiers.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/image/ImageFile.h"
@@ -50,7 +49,7 @@ void addHistoryOnNewContext(const QString &text)
     auto history = std::make_unique<History>(platform::makeUUIDString(), platform::WallClock::now(), text);
     platform::store::ModelContext context(DataModel::shared().modelContainer());
     const platform::store::SortDescriptors newestFirst{{QStringLiteral("date"), platform::store::SortOrder::reverse}};
-    try {
+    platform::store::runOrPrint([&] {
         for (History *entry : context.fetch<History>(newestFirst)) {
             if (entry->url() == text)
                 context.deleteModel(entry);
@@ -60,9 +59,7 @@ void addHistoryOnNewContext(const QString &text)
         for (qsizetype i = DataModel::historyCap; i < entries.size(); ++i)
             context.deleteModel(entries[i]);
         context.save();
-    } catch (const platform::store::StoreError &error) {
-        platform::print(error.description());
-    }
+    });
 }
 
 } // namespace app

@@ -44,12 +44,10 @@ void SessionManager::syncFavoritesToWatch()
     // A fresh context: what is saved, not the main context's pending changes.
     platform::store::ModelContext context(DataModel::shared().modelContainer());
     QList<Favorite *> favorites;
-    try {
-        favorites = context.fetch<Favorite>({{QStringLiteral("orderIndex"), platform::store::SortOrder::reverse}});
-    } catch (const platform::store::StoreError &error) {
-        platform::print(error.description());
+    if (!platform::store::runOrPrint([&] {
+            favorites = context.fetch<Favorite>({{QStringLiteral("orderIndex"), platform::store::SortOrder::reverse}});
+        }))
         return;
-    }
     QVariantMap applicationContext;
     if (const std::optional<QByteArray> json = makeFavoritesJSON(favorites))
         applicationContext.insert(QStringLiteral("json"), *json);

@@ -4,7 +4,6 @@
 #include "SQLiteConnection.h"
 #include "StoreError.h"
 
-#include "platform/foundation/Console.h"
 #include "platform/runtime/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -20,6 +19,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace platform::store {
 namespace {
@@ -71,6 +71,53 @@ QString columnList(const EntityDescription &entity)
 
 } // namespace
 
+// One prepared statement per record type and kind of change, made when a save first needs it.
+class ModelContext::ChangeStatements {
+public:
+    explicit ChangeStatements(sqlite3 *handle)
+        : m_handle(handle)
+    {
+    }
+
+    Statement &of(const EntityDescription &entity, RowChange change)
+    {
+        std::unique_ptr<Statement> &slot = m_statements[{&entity, change}];
+        if (!slot)
+            slot = std::make_unique<Statement>(m_handle, sql(entity, change));
+        slot->reset();
+        return *slot;
+    }
+
+private:
+    static QString sql(const EntityDescription &entity, RowChange change);
+
+    sqlite3 *m_handle;
+    std::map<std::pair<const EntityDescription *, RowChange>, std::unique_ptr<Statement>> m_statements;
+};
+
+QString ModelContext::ChangeStatements::sql(const EntityDescription &entity, RowChange change)
+{
+    switch (change) {
+    case RowChange::insert: {
+        QStringList marks;
+        for (size_t i = 0; i < entity.attributes.size(); ++i)
+            marks << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(quotedName(entity.name), columnList(entity), marks.join(QStringLiteral(", ")));
+    }
+    case RowChange::update: {
+        QStringList sets;
+        for (const Attribute &attribute : entity.attributes)
+            sets << quotedName(attribute.name) + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?")
+            .arg(quotedName(entity.name), sets.join(QStringLiteral(", ")));
+    }
+    case RowChange::remove:
+        return QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(quotedName(entity.name));
+    }
+    return {};
+}
+
 ModelContext::ModelContext(ModelContainer &container, QObject *parent)
     : ModelContext(Store{container.m_connection, container.m_storeIdentifier, container.m_configuration.allowsSave},
                    container.m_schema, true, parent)
@@ -95,11 +142,7 @@ ModelContext::~ModelContext()
 {
     // The last chance to write what is pending; nobody is left to hear of it.
     if (m_autosaveEnabled && hasChanges()) {
-        try {
-            store(false);
-        } catch (const StoreError &error) {
-            print(error.description());
-        }
+        runOrPrint([this] { store(false); });
     }
     // The records go with the context (they are its children); they must not call back while it is going.
     for (QObject *child : children())
@@ -337,11 +380,7 @@ void ModelContext::autosave()
     m_autosaveScheduled = false;
     if (!hasChanges())
         return;
-    try {
-        save();
-    } catch (const StoreError &error) {
-        print(error.description());
-    }
+    runOrPrint([this] { save(); });
 }
 
 void ModelContext::save()
@@ -370,9 +409,7 @@ void ModelContext::transaction(const std::function<void()> &block)
         m_inTransaction = false;
         if (!hasChanges())
             return; // nothing written: the transaction rolls back
-        if (!m_store.allowsSave)
-            throw StoreError(QStringLiteral("The store was opened without saving"));
-        checkRequiredValues();
+        checkSavable();
         newKeys = writeChanges();
         transaction.commit();
     }
@@ -383,9 +420,7 @@ void ModelContext::store(bool announce)
 {
     if (!hasChanges())
         return;
-    if (!m_store.allowsSave)
-        throw StoreError(QStringLiteral("The store was opened without saving"));
-    checkRequiredValues();
+    checkSavable();
     std::vector<qint64> newKeys;
     {
         Transaction transaction(*m_store.connection);
@@ -395,8 +430,11 @@ void ModelContext::store(bool announce)
     settle(newKeys, announce);
 }
 
-void ModelContext::checkRequiredValues() const
+// The store takes saves and every required field of a new or changed record has a value.
+void ModelContext::checkSavable() const
 {
+    if (!m_store.allowsSave)
+        throw StoreError(QStringLiteral("The store was opened without saving"));
     auto check = [](const PersistentModel *model) {
         for (size_t i = 0; i < model->entity().attributes.size(); ++i) {
             const Attribute &attribute = model->entity().attributes[i];
@@ -414,95 +452,103 @@ void ModelContext::checkRequiredValues() const
 // Runs inside the caller's transaction; returns the keys the inserted rows were given, in insertion order.
 std::vector<qint64> ModelContext::writeChanges()
 {
-    SQLiteConnection &connection = *m_store.connection;
-    std::vector<qint64> newKeys;
-    // One prepared statement per record type and kind of change (0 insert, 1 update, 2 delete).
-    std::map<std::pair<const EntityDescription *, int>, std::unique_ptr<Statement>> statements;
-    auto statementFor = [&](const EntityDescription &entity, int kind) -> Statement & {
-        auto &slot = statements[{&entity, kind}];
-        if (!slot) {
-            QString sql;
-            if (kind == 0) {
-                QStringList marks;
-                for (size_t i = 0; i < entity.attributes.size(); ++i)
-                    marks << QStringLiteral("?");
-                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(quotedName(entity.name), columnList(entity), marks.join(QStringLiteral(", ")));
-            } else if (kind == 1) {
-                QStringList sets;
-                for (const Attribute &attribute : entity.attributes)
-                    sets << quotedName(attribute.name) + QStringLiteral(" = ?");
-                sql = QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?")
-                          .arg(quotedName(entity.name), sets.join(QStringLiteral(", ")));
-            } else {
-                sql = QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(quotedName(entity.name));
-            }
-            slot = std::make_unique<Statement>(connection.handle(), sql);
-        }
-        slot->reset();
-        return *slot;
-    };
-    auto bindValues = [](Statement &statement, PersistentModel *model) {
-        const auto &attributes = model->entity().attributes;
-        for (size_t i = 0; i < attributes.size(); ++i)
-            statement.bind(int(i + 1), model->m_data.values[i], attributes[i].type);
-    };
+    ChangeStatements statements(m_store.connection->handle());
+    std::vector<qint64> newKeys = writeInserts(statements);
+    writeUpdates(statements);
+    writeDeletions(statements);
+    return newKeys;
+}
 
+std::vector<qint64> ModelContext::writeInserts(ChangeStatements &statements)
+{
+    std::vector<qint64> newKeys;
     for (PersistentModel *model : m_inserted) {
-        Statement &insert = statementFor(model->entity(), 0);
-        bindValues(insert, model);
+        Statement &insert = statements.of(model->entity(), RowChange::insert);
+        bindValues(insert, *model);
         insert.step();
-        newKeys.push_back(sqlite3_last_insert_rowid(connection.handle()));
+        newKeys.push_back(sqlite3_last_insert_rowid(m_store.connection->handle()));
     }
+    return newKeys;
+}
+
+void ModelContext::writeUpdates(ChangeStatements &statements)
+{
     for (PersistentModel *model : m_updated) {
-        Statement &update = statementFor(model->entity(), 1);
-        bindValues(update, model);
+        Statement &update = statements.of(model->entity(), RowChange::update);
+        bindValues(update, *model);
         update.bindInt64(int(model->entity().attributes.size() + 1), model->m_data.primaryKey);
         update.step();
     }
+}
+
+void ModelContext::writeDeletions(ChangeStatements &statements)
+{
     for (PersistentModel *model : m_deleted) {
-        Statement &remove = statementFor(model->entity(), 2);
+        Statement &remove = statements.of(model->entity(), RowChange::remove);
         remove.bindInt64(1, model->m_data.primaryKey);
         remove.step();
     }
-    return newKeys;
+}
+
+void ModelContext::bindValues(Statement &statement, const PersistentModel &model)
+{
+    const auto &attributes = model.entity().attributes;
+    for (size_t i = 0; i < attributes.size(); ++i)
+        statement.bind(int(i + 1), model.m_data.values[i], attributes[i].type);
 }
 
 // After the commit: the new rows' keys, the registry, the deleted records retired, and (with announce) the news.
 void ModelContext::settle(const std::vector<qint64> &newKeys, bool announce)
 {
-    QVariantList insertedIDs, updatedIDs, deletedIDs;
+    registerInserted(newKeys);
+    const QVariantMap changes = changedIdentifiers();
+    forgetDeleted();
+    const std::vector<PersistentModel *> stored = std::exchange(m_inserted, {});
+    m_updated.clear();
+    m_deleted.clear();
+    if (announce)
+        announceSave(stored, changes);
+}
+
+void ModelContext::registerInserted(const std::vector<qint64> &newKeys)
+{
     for (size_t i = 0; i < m_inserted.size(); ++i) {
         PersistentModel *model = m_inserted[i];
         model->m_data.primaryKey = newKeys[i];
         model->m_data.storeIdentifier = m_store.storeIdentifier;
         m_registered[model->entity().name].insert(newKeys[i], model);
-        insertedIDs << model->persistentModelID().uriRepresentation();
     }
-    for (PersistentModel *model : m_updated)
-        updatedIDs << model->persistentModelID().uriRepresentation();
+}
+
+QVariantMap ModelContext::changedIdentifiers() const
+{
+    auto identifiers = [](const auto &models) {
+        QVariantList list;
+        for (const PersistentModel *model : models)
+            list << model->persistentModelID().uriRepresentation();
+        return list;
+    };
+    return {{QStringLiteral("inserted_objectIDs"), identifiers(m_inserted)},
+            {QStringLiteral("updated_objectIDs"), identifiers(m_updated)},
+            {QStringLiteral("deleted_objectIDs"), identifiers(m_deleted)}};
+}
+
+void ModelContext::forgetDeleted()
+{
     for (PersistentModel *model : m_deleted) {
-        deletedIDs << model->persistentModelID().uriRepresentation();
         m_registered[model->entity().name].remove(model->m_data.primaryKey);
         retire(model);
     }
-    const std::vector<PersistentModel *> stored = std::move(m_inserted);
-    m_inserted.clear();
-    m_updated.clear();
-    m_deleted.clear();
-    if (!announce)
-        return;
+}
 
+void ModelContext::announceSave(const std::vector<PersistentModel *> &stored, const QVariantMap &changes)
+{
     for (PersistentModel *model : stored)
         emit model->persistentModelIDChanged();
-
     emit objectsDidChange();
     emit didSave();
     if (m_postsSaves)
-        NotificationCenter::defaultCenter().post(QString::fromLatin1(didSaveObjectIDsNotification), this,
-                                                 {{QStringLiteral("inserted_objectIDs"), insertedIDs},
-                                                  {QStringLiteral("updated_objectIDs"), updatedIDs},
-                                                  {QStringLiteral("deleted_objectIDs"), deletedIDs}});
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(didSaveObjectIDsNotification), this, changes);
 }
 
 void ModelContext::retire(PersistentModel *model)

@@ -19,6 +19,7 @@ namespace platform::store {
 
 class ModelContainer;
 class SQLiteConnection;
+class Statement;
 class StoreOpener;
 
 // Posted on the default notification centre after every save that stored something; the object is the context,
@@ -99,9 +100,21 @@ private:
     void autosave();
     // Writes the pending changes; with announce the records, the context and the process hear of it.
     void store(bool announce);
-    void checkRequiredValues() const;
+    void checkSavable() const;
     std::vector<qint64> writeChanges();
+    // The kinds of row change a save writes.
+    enum class RowChange { insert, update, remove };
+    class ChangeStatements;
+    std::vector<qint64> writeInserts(ChangeStatements &statements);
+    void writeUpdates(ChangeStatements &statements);
+    void writeDeletions(ChangeStatements &statements);
+    static void bindValues(Statement &statement, const PersistentModel &model);
     void settle(const std::vector<qint64> &newKeys, bool announce);
+    void registerInserted(const std::vector<qint64> &newKeys);
+    // The identifiers of the pending changes, as the save notification lists them.
+    QVariantMap changedIdentifiers() const;
+    void forgetDeleted();
+    void announceSave(const std::vector<PersistentModel *> &stored, const QVariantMap &changes);
     void retire(PersistentModel *model);
     void scheduleRelease();
     void releaseRetired();

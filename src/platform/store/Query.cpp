@@ -2,7 +2,6 @@
 
 #include "StoreError.h"
 
-#include "platform/foundation/Console.h"
 #include "platform/runtime/MainQueue.h"
 
 namespace platform::store {
@@ -65,11 +64,7 @@ void Query::refresh()
 {
     if (!m_context)
         return;
-    try {
-        apply(m_context->fetch(*m_entity, m_sortBy));
-    } catch (const StoreError &error) {
-        print(error.description());
-    }
+    runOrPrint([this] { apply(m_context->fetch(*m_entity, m_sortBy)); });
 }
 
 void Query::apply(const QList<PersistentModel *> &fresh)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/foundation/Console.h"
+
 #include <QString>
 
 #include <stdexcept>
+#include <utility>
 
 namespace platform::store {
 
@@ -20,5 +23,18 @@ public:
 private:
     QString m_description;
 };
+
+// Runs store work; a StoreError it throws is written to the console. Returns false when one was.
+template <typename Work>
+bool runOrPrint(Work &&work)
+{
+    try {
+        std::forward<Work>(work)();
+        return true;
+    } catch (const StoreError &error) {
+        print(error.description());
+        return false;
+    }
+}
 
 } // namespace platform::store
