@@ -1,6 +1,7 @@
 #include "ActionContentView.h"
 
 #include "app/services/SessionManager.h"
+#include "platform/foundation/AssignProperty.h"
 #include "records/DataModel.h"
 #include "records/settings/PublicSettings.h"
 
@@ -17,7 +18,7 @@ namespace extension {
 
 using platform::store::ModelContext;
 using platform::store::SortOrder;
-using platform::store::StoreError;
+using platform::store::runOrPrint;
 
 ActionContentView::ActionContentView(const QString &qrContent, CloseAction closeAction, OpenURLAction openURLAction,
                                      platform::Environment *environment, QObject *parent)
@@ -37,10 +38,7 @@ ActionContentView::~ActionContentView() = default;
 
 void ActionContentView::setIsShowingSheet(bool showing)
 {
-    if (showing == m_isShowingSheet)
-        return;
-    m_isShowingSheet = showing;
-    emit isShowingSheetChanged();
+    platform::assignProperty(m_isShowingSheet, showing, this, &ActionContentView::isShowingSheetChanged);
 }
 
 void ActionContentView::setCorrespondedFavorite(Favorite *favorite)
@@ -55,12 +53,11 @@ void ActionContentView::findCorrespondingFavorite()
 {
     setCorrespondedFavorite(nullptr);
     QList<Favorite *> favorites;
-    try {
-        favorites = m_modelContainer->mainContext()->fetch<Favorite>({{QStringLiteral("orderIndex"), SortOrder::reverse}});
-    } catch (const StoreError &error) {
-        platform::print(error.description());
+    if (!runOrPrint([&] {
+            favorites = m_modelContainer->mainContext()->fetch<Favorite>(
+                {{QStringLiteral("orderIndex"), SortOrder::reverse}});
+        }))
         return;
-    }
     for (Favorite *favorite : favorites) {
         if (favorite->url() == m_newQRCode->url()) {
             setCorrespondedFavorite(favorite);
@@ -138,20 +135,12 @@ void ActionContentView::toggleFavorite(bool isFavorite, const std::optional<QStr
         context.deleteModel(m_correspondedFavorite);
     }
 
-    try {
-        context.save();
-    } catch (const StoreError &error) {
-        platform::print(error.description());
+    if (!runOrPrint([&] { context.save(); }))
         return;
-    }
     platform::WidgetCenter::shared().reloadAllTimelines();
     app::SessionManager::shared().syncFavoritesToWatch();
-    try {
-        context.save();
-    } catch (const StoreError &error) {
-        platform::print(error.description());
+    if (!runOrPrint([&] { context.save(); }))
         return;
-    }
     findCorrespondingFavorite();
 }
 
@@ -160,21 +149,13 @@ void ActionContentView::updateURL(const QString &newText)
     ModelContext &context = *m_modelContainer->mainContext();
     m_newQRCode->setUrl(newText);
     QList<History *> entries;
-    try {
-        entries = context.fetch<History>({{QStringLiteral("date"), SortOrder::reverse}});
-    } catch (const StoreError &error) {
-        platform::print(error.description());
+    if (!runOrPrint([&] { entries = context.fetch<History>({{QStringLiteral("date"), SortOrder::reverse}}); }))
         return;
-    }
     for (History *entry : entries) {
         if (entry != m_newQRCode && entry->url() == newText)
             context.deleteModel(entry);
     }
-    try {
-        context.save();
-    } catch (const StoreError &error) {
-        platform::print(error.description());
-    }
+    runOrPrint([&] { context.save(); });
 }
 
 } // namespace extension

@@ -5,6 +5,7 @@
 #include "common/qr/QRToolkit.h"
 #include "records/UsageAnalytics.h"
 
+#include "platform/foundation/AssignProperty.h"
 #include "platform/foundation/Console.h"
 #include "platform/runtime/MainQueue.h"
 #include "platform/services/URLOpener.h"
@@ -73,10 +74,8 @@ ActionLoader::~ActionLoader() = default;
 
 void ActionLoader::setIsPresentedNoContentAlert(bool presented)
 {
-    if (presented == m_isPresentedNoContentAlert)
-        return;
-    m_isPresentedNoContentAlert = presented;
-    emit isPresentedNoContentAlertChanged();
+    platform::assignProperty(m_isPresentedNoContentAlert, presented, this,
+                             &ActionLoader::isPresentedNoContentAlertChanged);
 }
 
 QString ActionLoader::noContentTitle() const

@@ -1,5 +1,6 @@
 #include "TopBarButtonStyle.h"
 
+#include "platform/foundation/AssignProperty.h"
 #include "screens/components/RoundedBackgroundColors.h"
 
 namespace app {
@@ -23,10 +24,7 @@ QColor TopBarButtonStyle::fillColor() const
 
 void TopBarButtonStyle::setIsPressed(bool pressed)
 {
-    if (m_isPressed == pressed)
-        return;
-    m_isPressed = pressed;
-    emit isPressedChanged();
+    platform::assignProperty(m_isPressed, pressed, this, &TopBarButtonStyle::isPressedChanged);
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "TopButtonsView.h"
 
 #include "common/qr/QRToolkit.h"
+#include "platform/foundation/AssignProperty.h"
 #include "platform/services/Analytics.h"
 #include "platform/foundation/Identifiers.h"
 #include "platform/runtime/MainQueue.h"
@@ -55,29 +56,22 @@ TopButtonsView::TopButtonsView(platform::Binding<History *> newQRCode, Action no
 
 void TopButtonsView::setHighlight(bool highlight)
 {
-    if (m_highlight == highlight)
+    if (!platform::assignProperty(m_highlight, highlight, this, &TopButtonsView::highlightChanged))
         return;
-    m_highlight = highlight;
-    emit highlightChanged();
     emit showFlickAnimationChanged();
     appear();
 }
 
 void TopButtonsView::setImageSelection(const QUrl &selection)
 {
-    if (m_imageSelection == selection)
+    if (!platform::assignProperty(m_imageSelection, selection, this, &TopButtonsView::imageSelectionChanged))
         return;
-    m_imageSelection = selection;
-    emit imageSelectionChanged();
     scanSelectedPhoto();
 }
 
 void TopButtonsView::setIsPresentedImagePicker(bool presented)
 {
-    if (m_isPresentedImagePicker == presented)
-        return;
-    m_isPresentedImagePicker = presented;
-    emit isPresentedImagePickerChanged();
+    platform::assignProperty(m_isPresentedImagePicker, presented, this, &TopButtonsView::isPresentedImagePickerChanged);
 }
 
 void TopButtonsView::setIsPresentingScanner(bool presenting)
@@ -136,26 +130,17 @@ void TopButtonsView::releaseScanner()
 
 void TopButtonsView::setOpenAfterScan(bool open)
 {
-    if (m_openAfterScan == open)
-        return;
-    m_openAfterScan = open;
-    emit openAfterScanChanged();
+    platform::assignProperty(m_openAfterScan, open, this, &TopButtonsView::openAfterScanChanged);
 }
 
 void TopButtonsView::setNoCameraPermission(bool denied)
 {
-    if (m_noCameraPermission == denied)
-        return;
-    m_noCameraPermission = denied;
-    emit noCameraPermissionChanged();
+    platform::assignProperty(m_noCameraPermission, denied, this, &TopButtonsView::noCameraPermissionChanged);
 }
 
 void TopButtonsView::setShowFlickAnimation(bool show)
 {
-    if (m_showFlickAnimation == show)
-        return;
-    m_showFlickAnimation = show;
-    emit showFlickAnimationChanged();
+    platform::assignProperty(m_showFlickAnimation, show, this, &TopButtonsView::showFlickAnimationChanged);
 }
 
 double TopButtonsView::separatorOpacity() const

@@ -1,5 +1,6 @@
 #include "ContentView.h"
 
+#include "platform/foundation/AssignProperty.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/Query.h"
 #include "records/DataModel.h"
@@ -125,34 +126,24 @@ void ContentView::updateTips()
 
 void ContentView::setIsPresentedNoNewContentAlert(bool presented)
 {
-    if (m_isPresentedNoNewContentAlert == presented)
-        return;
-    m_isPresentedNoNewContentAlert = presented;
-    emit isPresentedNoNewContentAlertChanged();
+    platform::assignProperty(m_isPresentedNoNewContentAlert, presented, this,
+                             &ContentView::isPresentedNoNewContentAlertChanged);
 }
 
 void ContentView::setIsPresentedNoCodeInImageAlert(bool presented)
 {
-    if (m_isPresentedNoCodeInImageAlert == presented)
-        return;
-    m_isPresentedNoCodeInImageAlert = presented;
-    emit isPresentedNoCodeInImageAlertChanged();
+    platform::assignProperty(m_isPresentedNoCodeInImageAlert, presented, this,
+                             &ContentView::isPresentedNoCodeInImageAlertChanged);
 }
 
 void ContentView::setScrollDisabled(bool disabled)
 {
-    if (m_scrollDisabled == disabled)
-        return;
-    m_scrollDisabled = disabled;
-    emit scrollDisabledChanged();
+    platform::assignProperty(m_scrollDisabled, disabled, this, &ContentView::scrollDisabledChanged);
 }
 
 void ContentView::setToolbarHighlighted(bool highlighted)
 {
-    if (m_toolbarHighlighted == highlighted)
-        return;
-    m_toolbarHighlighted = highlighted;
-    emit toolbarHighlightedChanged();
+    platform::assignProperty(m_toolbarHighlighted, highlighted, this, &ContentView::toolbarHighlightedChanged);
 }
 
 bool ContentView::bothEmpty() const
@@ -162,10 +153,7 @@ bool ContentView::bothEmpty() const
 
 void ContentView::updateBothEmpty()
 {
-    if (m_bothEmpty == bothEmpty())
-        return;
-    m_bothEmpty = bothEmpty();
-    emit bothEmptyChanged();
+    platform::assignProperty(m_bothEmpty, bothEmpty(), this, &ContentView::bothEmptyChanged);
 }
 
 double ContentView::columnMaximumWidth() const

@@ -1,6 +1,7 @@
 #include "ScanOverlayView.h"
 
 #include "common/ui/SheetCloseIndicator.h"
+#include "platform/foundation/AssignProperty.h"
 #include "platform/foundation/Console.h"
 #include "platform/camera/CameraPrivacySettings.h"
 #include "platform/camera/CameraSystem.h"
@@ -71,18 +72,12 @@ void ScanOverlayView::openSettings()
 
 void ScanOverlayView::setIsTorchOn(bool on)
 {
-    if (m_isTorchOn == on)
-        return;
-    m_isTorchOn = on;
-    emit isTorchOnChanged();
+    platform::assignProperty(m_isTorchOn, on, this, &ScanOverlayView::isTorchOnChanged);
 }
 
 void ScanOverlayView::setHasTorch(bool has)
 {
-    if (m_hasTorch == has)
-        return;
-    m_hasTorch = has;
-    emit hasTorchChanged();
+    platform::assignProperty(m_hasTorch, has, this, &ScanOverlayView::hasTorchChanged);
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "CameraFrameReader.h"
 
+#include "platform/foundation/AssignProperty.h"
 #include "platform/foundation/Console.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/CaptureDeviceInput.h"
@@ -31,10 +32,8 @@ ScanQRViewController::~ScanQRViewController()
 
 void ScanQRViewController::setViewBounds(const QRectF &bounds)
 {
-    if (m_viewBounds == bounds)
+    if (!platform::assignProperty(m_viewBounds, bounds, this, &ScanQRViewController::viewBoundsChanged))
         return;
-    m_viewBounds = bounds;
-    emit viewBoundsChanged();
     // A desktop window is resized where a phone is turned: the picture follows the view.
     if (m_videoPreviewLayer)
         m_videoPreviewLayer->setFrame(m_viewBounds);

@@ -4,6 +4,7 @@
 #include "common/MakerInfo.h"
 #include "common/ui/SheetCloseIndicator.h"
 #include "common/ui/UIViewControllerWrapper.h"
+#include "platform/foundation/AssignProperty.h"
 #include "platform/services/Analytics.h"
 #include "platform/foundation/LocalizedString.h"
 #include "platform/services/URLOpener.h"
@@ -79,26 +80,21 @@ SettingsView::FooterLines SettingsView::versionText(const platform::Bundle &bund
 
 void SettingsView::setIsPresentingShareTheAppSheet(bool presenting)
 {
-    if (m_isPresentingShareTheAppSheet == presenting)
-        return;
-    m_isPresentingShareTheAppSheet = presenting;
-    emit isPresentingShareTheAppSheetChanged();
+    platform::assignProperty(m_isPresentingShareTheAppSheet, presenting, this,
+                             &SettingsView::isPresentingShareTheAppSheetChanged);
 }
 
 void SettingsView::setIsPresentingAcknowledgments(bool presenting)
 {
-    if (m_isPresentingAcknowledgments == presenting)
-        return;
-    m_isPresentingAcknowledgments = presenting;
-    emit isPresentingAcknowledgmentsChanged();
+    platform::assignProperty(m_isPresentingAcknowledgments, presenting, this,
+                             &SettingsView::isPresentingAcknowledgmentsChanged);
 }
 
 void SettingsView::setLocalAuthenticationSwitch(bool on)
 {
-    if (m_localAuthenticationSwitch == on)
+    if (!platform::assignProperty(m_localAuthenticationSwitch, on, this,
+                                  &SettingsView::localAuthenticationSwitchChanged))
         return;
-    m_localAuthenticationSwitch = on;
-    emit localAuthenticationSwitchChanged();
     onLockSwitchChange();
 }
 
@@ -152,10 +148,7 @@ QString SettingsView::localized(const QString &key) const
 void SettingsView::appear()
 {
     const bool enabled = m_authentication.canAuthenticate();
-    if (enabled != m_lockSwitchEnabled) {
-        m_lockSwitchEnabled = enabled;
-        emit lockSwitchEnabledChanged();
-    }
+    platform::assignProperty(m_lockSwitchEnabled, enabled, this, &SettingsView::lockSwitchEnabledChanged);
     emit lockSwitchTitleChanged();
     emit footerChanged();
     setLocalAuthenticationSwitch(m_settings->lockHistory());

@@ -1,6 +1,7 @@
 #include "TipsView.h"
 
 #include "common/qr/QRToolkit.h"
+#include "platform/foundation/AssignProperty.h"
 #include "platform/runtime/MainQueue.h"
 #include "platform/ui/Localization.h"
 
@@ -69,10 +70,7 @@ QVariantList TipsView::anywhereRows() const
 
 void TipsView::setDirection(bool forward)
 {
-    if (m_direction == forward)
-        return;
-    m_direction = forward;
-    emit directionChanged();
+    platform::assignProperty(m_direction, forward, this, &TipsView::directionChanged);
 }
 
 void TipsView::schedulePageChange(int step)
@@ -128,10 +126,7 @@ void TipsView::handleTipsSwipe(double width, double height)
 
 void TipsView::firstPageAppeared()
 {
-    if (m_animationTrigger)
-        return;
-    m_animationTrigger = true;
-    emit animationTriggerChanged();
+    platform::assignProperty(m_animationTrigger, true, this, &TipsView::animationTriggerChanged);
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "SheetCloseIndicator.h"
 #include "common/ResourceBundle.h"
 #include "common/qr/QRToolkit.h"
+#include "platform/foundation/AssignProperty.h"
 #include "platform/foundation/Console.h"
 #include "platform/services/URLOpener.h"
 #include "platform/runtime/WallClock.h"
@@ -90,18 +91,12 @@ QString ShareTheAppSheetContentView::saveSymbol() const
 
 void ShareTheAppSheetContentView::setSaved(bool saved)
 {
-    if (m_saved == saved)
-        return;
-    m_saved = saved;
-    emit savedChanged();
+    platform::assignProperty(m_saved, saved, this, &ShareTheAppSheetContentView::savedChanged);
 }
 
 void ShareTheAppSheetContentView::setCopied(bool copied)
 {
-    if (m_copied == copied)
-        return;
-    m_copied = copied;
-    emit copiedChanged();
+    platform::assignProperty(m_copied, copied, this, &ShareTheAppSheetContentView::copiedChanged);
 }
 
 std::shared_ptr<platform::Timer> ShareTheAppSheetContentView::startResetTimer(

@@ -1,6 +1,7 @@
 #include "VideoPreviewLayer.h"
 
 #include "CaptureSession.h"
+#include "platform/foundation/AssignProperty.h"
 
 namespace platform {
 
@@ -25,35 +26,23 @@ VideoPreviewLayer::~VideoPreviewLayer()
 
 void VideoPreviewLayer::setVideoSink(QVideoSink *sink)
 {
-    if (m_sink == sink)
-        return;
-    m_sink = sink;
-    emit videoSinkChanged();
+    platform::assignProperty(m_sink, sink, this, &VideoPreviewLayer::videoSinkChanged);
 }
 
 void VideoPreviewLayer::setVideoGravity(VideoGravity gravity)
 {
-    if (m_gravity == gravity)
-        return;
-    m_gravity = gravity;
-    emit videoGravityChanged();
+    platform::assignProperty(m_gravity, gravity, this, &VideoPreviewLayer::videoGravityChanged);
 }
 
 void VideoPreviewLayer::setRotationAngle(int degrees)
 {
     degrees = ((degrees % 360) + 360) % 360;
-    if (m_rotationAngle == degrees)
-        return;
-    m_rotationAngle = degrees;
-    emit rotationAngleChanged();
+    platform::assignProperty(m_rotationAngle, degrees, this, &VideoPreviewLayer::rotationAngleChanged);
 }
 
 void VideoPreviewLayer::setFrame(const QRectF &frame)
 {
-    if (m_frame == frame)
-        return;
-    m_frame = frame;
-    emit frameChanged();
+    platform::assignProperty(m_frame, frame, this, &VideoPreviewLayer::frameChanged);
 }
 
 void VideoPreviewLayer::show()

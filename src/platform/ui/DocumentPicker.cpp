@@ -1,6 +1,7 @@
 #include "DocumentPicker.h"
 
 #include "UniformTypes.h"
+#include "platform/foundation/AssignProperty.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Identifiers.h"
 
@@ -62,10 +63,7 @@ QStringList DocumentPickerViewController::nameFilters() const
 
 void DocumentPickerViewController::setAllowsMultipleSelection(bool allows)
 {
-    if (m_multiple == allows)
-        return;
-    m_multiple = allows;
-    emit allowsMultipleSelectionChanged();
+    platform::assignProperty(m_multiple, allows, this, &DocumentPickerViewController::allowsMultipleSelectionChanged);
 }
 
 void DocumentPickerViewController::pick(const QList<QUrl> &urls)

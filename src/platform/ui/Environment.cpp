@@ -2,6 +2,7 @@
 
 #include "ReviewRequester.h"
 #include "Theme.h"
+#include "platform/foundation/AssignProperty.h"
 #include "platform/services/URLOpener.h"
 
 #include <QEvent>
@@ -37,35 +38,23 @@ void Environment::setColorScheme(ColorScheme scheme)
 
 void Environment::setScenePhase(ScenePhase phase)
 {
-    if (m_scenePhase == phase)
-        return;
-    m_scenePhase = phase;
-    emit scenePhaseChanged();
+    platform::assignProperty(m_scenePhase, phase, this, &Environment::scenePhaseChanged);
 }
 
 void Environment::setHorizontalSizeClass(UserInterfaceSizeClass sizeClass)
 {
-    if (m_sizeClass == sizeClass)
-        return;
-    m_sizeClass = sizeClass;
-    emit horizontalSizeClassChanged();
+    platform::assignProperty(m_sizeClass, sizeClass, this, &Environment::horizontalSizeClassChanged);
 }
 
 void Environment::setUserInterfaceIdiom(UserInterfaceIdiom idiom)
 {
     m_idiomDecided = true;
-    if (m_idiom == idiom)
-        return;
-    m_idiom = idiom;
-    emit userInterfaceIdiomChanged();
+    platform::assignProperty(m_idiom, idiom, this, &Environment::userInterfaceIdiomChanged);
 }
 
 void Environment::setSystemVersion(const QVersionNumber &version)
 {
-    if (m_systemVersion == version)
-        return;
-    m_systemVersion = version;
-    emit systemVersionChanged();
+    platform::assignProperty(m_systemVersion, version, this, &Environment::systemVersionChanged);
 }
 
 void Environment::setSystemVersionText(const QString &version)

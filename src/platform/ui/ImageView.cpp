@@ -1,5 +1,7 @@
 #include "ImageView.h"
 
+#include "platform/foundation/AssignProperty.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,28 +15,22 @@ ImageView::ImageView(QQuickItem *parent)
 
 void ImageView::setImage(const QImage &image)
 {
-    if (m_image == image)
+    if (!platform::assignProperty(m_image, image, this, &ImageView::imageChanged))
         return;
-    m_image = image;
-    emit imageChanged();
     update();
 }
 
 void ImageView::setStretch(bool stretch)
 {
-    if (m_stretch == stretch)
+    if (!platform::assignProperty(m_stretch, stretch, this, &ImageView::stretchChanged))
         return;
-    m_stretch = stretch;
-    emit stretchChanged();
     update();
 }
 
 void ImageView::setRadius(double radius)
 {
-    if (qFuzzyCompare(m_radius, radius))
+    if (!platform::assignProperty(m_radius, radius, this, &ImageView::radiusChanged, platform::fuzzyEqual))
         return;
-    m_radius = radius;
-    emit radiusChanged();
     update();
 }
 

@@ -1,5 +1,7 @@
 #include "PresentationOptions.h"
 
+#include "platform/foundation/AssignProperty.h"
+
 namespace platform {
 
 PresentationOptions::PresentationOptions(QObject *parent)
@@ -27,10 +29,7 @@ void PresentationOptions::setDetents(const QStringList &detents)
 
 void PresentationOptions::setDragIndicator(Visibility visibility)
 {
-    if (m_dragIndicator == visibility)
-        return;
-    m_dragIndicator = visibility;
-    emit dragIndicatorChanged();
+    platform::assignProperty(m_dragIndicator, visibility, this, &PresentationOptions::dragIndicatorChanged);
 }
 
 bool PresentationOptions::dragIndicatorShown() const

@@ -1,5 +1,6 @@
 #include "ShareLink.h"
 
+#include "platform/foundation/AssignProperty.h"
 #include "platform/foundation/SharedService.h"
 
 #include "Pasteboard.h"
@@ -45,10 +46,7 @@ ShareLink::ShareLink(QString item, QObject *parent)
 
 void ShareLink::setItem(const QString &item)
 {
-    if (m_item == item)
-        return;
-    m_item = item;
-    emit itemChanged();
+    platform::assignProperty(m_item, item, this, &ShareLink::itemChanged);
 }
 
 bool ShareLink::canOpen() const
@@ -58,10 +56,7 @@ bool ShareLink::canOpen() const
 
 void ShareLink::setPresented(bool presented)
 {
-    if (m_presented == presented)
-        return;
-    m_presented = presented;
-    emit isPresentedChanged();
+    platform::assignProperty(m_presented, presented, this, &ShareLink::isPresentedChanged);
 }
 
 QString ShareLink::suggestedFileName() const

@@ -1,5 +1,7 @@
 #include "Theme.h"
 
+#include "platform/foundation/AssignProperty.h"
+
 #include <QtMath>
 
 namespace platform {
@@ -11,18 +13,12 @@ Theme::Theme(QObject *parent)
 
 void Theme::setDark(bool dark)
 {
-    if (m_dark == dark)
-        return;
-    m_dark = dark;
-    emit changed();
+    platform::assignProperty(m_dark, dark, this, &Theme::changed);
 }
 
 void Theme::setDynamicTypeScale(double scale)
 {
-    if (qFuzzyCompare(m_scale, scale))
-        return;
-    m_scale = scale;
-    emit changed();
+    platform::assignProperty(m_scale, scale, this, &Theme::changed, platform::fuzzyEqual);
 }
 
 QString Theme::fontFamily()

@@ -1,5 +1,6 @@
 #include "ActionResultView.h"
 
+#include "platform/foundation/AssignProperty.h"
 #include "platform/runtime/MainQueue.h"
 #include "platform/ui/Localization.h"
 
@@ -21,10 +22,8 @@ void ActionResultView::flagAnnounced()
 {
     // Owners announce equal writes too; only a change of the value counts, and the value at creation is no change.
     const bool presented = m_isPresented.get();
-    if (presented == m_lastSeen)
+    if (!platform::assignProperty(m_lastSeen, presented, this, &ActionResultView::isPresentedChanged))
         return;
-    m_lastSeen = presented;
-    emit isPresentedChanged();
     if (!presented)
         return;
     // The block outlives this view if need be and is never cancelled. It clears the flag rather than inverting it,

@@ -1,6 +1,7 @@
 #include "AddRoundedBackground.h"
 
 #include "RoundedBackgroundColors.h"
+#include "platform/foundation/AssignProperty.h"
 
 namespace screens {
 
@@ -17,10 +18,7 @@ AddRoundedBackground::AddRoundedBackground(platform::Environment *environment, d
 
 void AddRoundedBackground::setIsPressed(bool pressed)
 {
-    if (m_isPressed == pressed)
-        return;
-    m_isPressed = pressed;
-    emit isPressedChanged();
+    platform::assignProperty(m_isPressed, pressed, this, &AddRoundedBackground::isPressedChanged);
 }
 
 platform::Environment::ColorScheme AddRoundedBackground::colorScheme() const

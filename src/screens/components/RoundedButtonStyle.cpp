@@ -1,5 +1,6 @@
 #include "RoundedButtonStyle.h"
 
+#include "platform/foundation/AssignProperty.h"
 #include "platform/runtime/MainQueue.h"
 
 namespace screens {
@@ -24,10 +25,8 @@ double RoundedButtonStyle::scaledMinHeight() const { return minHeight * scale();
 
 void RoundedButtonStyle::setIsPressed(bool pressed)
 {
-    if (m_isPressed == pressed)
+    if (!platform::assignProperty(m_isPressed, pressed, this, &RoundedButtonStyle::isPressedChanged))
         return;
-    m_isPressed = pressed;
-    emit isPressedChanged();
     if (pressed) {
         // Held through the ramp even when the finger lifts at once; letting go starts nothing.
         setLocalPressed(true);
@@ -42,10 +41,8 @@ void RoundedButtonStyle::setIsPressed(bool pressed)
 
 void RoundedButtonStyle::setLocalPressed(bool pressed)
 {
-    if (m_localPressed == pressed)
+    if (!platform::assignProperty(m_localPressed, pressed, this, &RoundedButtonStyle::localPressedChanged))
         return;
-    m_localPressed = pressed;
-    emit localPressedChanged();
     updateBackground();
 }
 

@@ -1,5 +1,7 @@
 #include "SelectableTextViewRepresentable.h"
 
+#include "platform/foundation/AssignProperty.h"
+
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -16,18 +18,12 @@ SelectableTextViewRepresentable::SelectableTextViewRepresentable(QString text, Q
 
 void SelectableTextViewRepresentable::setText(const QString &text)
 {
-    if (m_text == text)
-        return;
-    m_text = text;
-    emit textChanged();
+    platform::assignProperty(m_text, text, this, &SelectableTextViewRepresentable::textChanged);
 }
 
 void SelectableTextViewRepresentable::setFont(const QFont &font)
 {
-    if (m_font == font)
-        return;
-    m_font = font;
-    emit fontChanged();
+    platform::assignProperty(m_font, font, this, &SelectableTextViewRepresentable::fontChanged);
 }
 
 std::optional<QSizeF> SelectableTextViewRepresentable::sizeThatFits(std::optional<double> proposedWidth) const

@@ -1,5 +1,7 @@
 #include "QRCodeImage.h"
 
+#include "platform/foundation/AssignProperty.h"
+
 #include <QPainter>
 
 namespace screens {
@@ -12,10 +14,8 @@ QRCodeImage::QRCodeImage(QQuickItem *parent)
 
 void QRCodeImage::setImage(const QImage &image)
 {
-    if (m_image == image)
+    if (!platform::assignProperty(m_image, image, this, &QRCodeImage::imageChanged))
         return;
-    m_image = image;
-    emit imageChanged();
     update();
 }
 

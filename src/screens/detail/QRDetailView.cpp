@@ -2,6 +2,7 @@
 
 #include "common/qr/QRToolkit.h"
 #include "common/ui/SheetCloseIndicator.h"
+#include "platform/foundation/AssignProperty.h"
 #include "platform/services/Analytics.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Identifiers.h"
@@ -144,23 +145,15 @@ void QRDetailView::updateTextView()
 void QRDetailView::updateRowState()
 {
     const bool showsExtract = showsExtractLink();
-    if (showsExtract != m_showsExtractLink) {
-        m_showsExtractLink = showsExtract;
-        emit showsExtractLinkChanged();
-    }
+    platform::assignProperty(m_showsExtractLink, showsExtract, this, &QRDetailView::showsExtractLinkChanged);
     const bool showsTap = showsTapToAddTitle();
-    if (showsTap != m_showsTapToAddTitle) {
-        m_showsTapToAddTitle = showsTap;
-        emit showsTapToAddTitleChanged();
-    }
+    platform::assignProperty(m_showsTapToAddTitle, showsTap, this, &QRDetailView::showsTapToAddTitleChanged);
 }
 
 void QRDetailView::setIsFavorite(bool isFavorite)
 {
-    if (m_isFavorite == isFavorite)
+    if (!platform::assignProperty(m_isFavorite, isFavorite, this, &QRDetailView::isFavoriteChanged))
         return;
-    m_isFavorite = isFavorite;
-    emit isFavoriteChanged();
     updateRowState();
 }
 
@@ -202,18 +195,14 @@ bool QRDetailView::showsExtractLink() const
 
 void QRDetailView::setShowsExportDocumentPicker(bool shows)
 {
-    if (m_showsExportDocumentPicker == shows)
-        return;
-    m_showsExportDocumentPicker = shows;
-    emit showsExportDocumentPickerChanged();
+    platform::assignProperty(m_showsExportDocumentPicker, shows, this, &QRDetailView::showsExportDocumentPickerChanged);
 }
 
 void QRDetailView::setAvailableWidth(double width)
 {
-    if (qFuzzyCompare(m_availableWidth, width))
+    if (!platform::assignProperty(m_availableWidth, width, this, &QRDetailView::availableWidthChanged,
+                                  platform::fuzzyEqual))
         return;
-    m_availableWidth = width;
-    emit availableWidthChanged();
     updateHeader();
 }
 
@@ -226,10 +215,7 @@ bool QRDetailView::isTwoColumnHeader() const
 void QRDetailView::updateHeader()
 {
     const bool twoColumns = isTwoColumnHeader();
-    if (twoColumns == m_twoColumns)
-        return;
-    m_twoColumns = twoColumns;
-    emit isTwoColumnHeaderChanged();
+    platform::assignProperty(m_twoColumns, twoColumns, this, &QRDetailView::isTwoColumnHeaderChanged);
 }
 
 void QRDetailView::appear()

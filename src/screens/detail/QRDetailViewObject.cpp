@@ -1,6 +1,7 @@
 #include "QRDetailViewObject.h"
 
 #include "common/qr/QRToolkit.h"
+#include "platform/foundation/AssignProperty.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/URL.h"
 #include "records/text/LinkKind.h"
@@ -9,15 +10,6 @@
 namespace screens {
 
 namespace {
-
-template <typename T>
-void assign(QRDetailViewObject *object, T &field, const T &value, void (QRDetailViewObject::*changed)())
-{
-    if (field == value)
-        return;
-    field = value;
-    emit(object->*changed)();
-}
 
 // What the title prompt starts with: the title when there is one (also an empty one), else the name of the
 // service the link points to.
@@ -51,52 +43,55 @@ QImage QRDetailViewObject::makeQRImage(const QString &text)
 
 void QRDetailViewObject::setIsPresentedCopiedAlert(bool value)
 {
-    assign(this, m_isPresentedCopiedAlert, value, &QRDetailViewObject::isPresentedCopiedAlertChanged);
+    platform::assignProperty(m_isPresentedCopiedAlert, value, this, &QRDetailViewObject::isPresentedCopiedAlertChanged);
 }
 
 void QRDetailViewObject::setIsPresentedSavedResult(bool value)
 {
-    assign(this, m_isPresentedSavedResult, value, &QRDetailViewObject::isPresentedSavedResultChanged);
+    platform::assignProperty(m_isPresentedSavedResult, value, this, &QRDetailViewObject::isPresentedSavedResultChanged);
 }
 
 void QRDetailViewObject::setIsPresentedSaveErrorResult(bool value)
 {
-    assign(this, m_isPresentedSaveErrorResult, value, &QRDetailViewObject::isPresentedSaveErrorResultChanged);
+    platform::assignProperty(m_isPresentedSaveErrorResult, value, this,
+                             &QRDetailViewObject::isPresentedSaveErrorResultChanged);
 }
 
 void QRDetailViewObject::setIsPresentedOpenURLErrorResult(bool value)
 {
-    assign(this, m_isPresentedOpenURLErrorResult, value, &QRDetailViewObject::isPresentedOpenURLErrorResultChanged);
+    platform::assignProperty(m_isPresentedOpenURLErrorResult, value, this,
+                             &QRDetailViewObject::isPresentedOpenURLErrorResultChanged);
 }
 
 void QRDetailViewObject::setIsPresentedActivityAlert(bool value)
 {
-    assign(this, m_isPresentedActivityAlert, value, &QRDetailViewObject::isPresentedActivityAlertChanged);
+    platform::assignProperty(m_isPresentedActivityAlert, value, this,
+                             &QRDetailViewObject::isPresentedActivityAlertChanged);
 }
 
 void QRDetailViewObject::setSuccessTrigger(int value)
 {
-    assign(this, m_successTrigger, value, &QRDetailViewObject::successTriggerChanged);
+    platform::assignProperty(m_successTrigger, value, this, &QRDetailViewObject::successTriggerChanged);
 }
 
 void QRDetailViewObject::setErrorTrigger(int value)
 {
-    assign(this, m_errorTrigger, value, &QRDetailViewObject::errorTriggerChanged);
+    platform::assignProperty(m_errorTrigger, value, this, &QRDetailViewObject::errorTriggerChanged);
 }
 
 void QRDetailViewObject::setIsPresentedTitleAlert(bool value)
 {
-    assign(this, m_isPresentedTitleAlert, value, &QRDetailViewObject::isPresentedTitleAlertChanged);
+    platform::assignProperty(m_isPresentedTitleAlert, value, this, &QRDetailViewObject::isPresentedTitleAlertChanged);
 }
 
 void QRDetailViewObject::setTitleAlertInputText(const QString &value)
 {
-    assign(this, m_titleAlertInputText, value, &QRDetailViewObject::titleAlertInputTextChanged);
+    platform::assignProperty(m_titleAlertInputText, value, this, &QRDetailViewObject::titleAlertInputTextChanged);
 }
 
 void QRDetailViewObject::setTitle(const std::optional<QString> &title)
 {
-    assign(this, m_title, title, &QRDetailViewObject::titleChanged);
+    platform::assignProperty(m_title, title, this, &QRDetailViewObject::titleChanged);
 }
 
 void QRDetailViewObject::setURL(const QString &url, const QImage &qrImage)

@@ -1,5 +1,6 @@
 #include "FavoriteList18.h"
 
+#include "platform/foundation/AssignProperty.h"
 #include "platform/runtime/MainQueue.h"
 
 #include <algorithm>
@@ -86,10 +87,8 @@ void FavoriteList18::handleDragChange(double translationWidth, double translatio
 
 void FavoriteList18::setIsGestureActive(bool active)
 {
-    if (m_isGestureActive == active)
+    if (!platform::assignProperty(m_isGestureActive, active, this, &FavoriteList18::isGestureActiveChanged))
         return;
-    m_isGestureActive = active;
-    emit isGestureActiveChanged();
     dropDraggedRow();
 }
 
@@ -119,10 +118,7 @@ void FavoriteList18::updateScrollLock()
 
 void FavoriteList18::setDragDifference(QSizeF difference)
 {
-    if (m_dragDifference == difference)
-        return;
-    m_dragDifference = difference;
-    emit dragDifferenceChanged();
+    platform::assignProperty(m_dragDifference, difference, this, &FavoriteList18::dragDifferenceChanged);
 }
 
 void FavoriteList18::setDraggingItem(Favorite *favorite)
@@ -141,10 +137,7 @@ void FavoriteList18::setDraggingItem(Favorite *favorite)
 
 void FavoriteList18::setRunningMoveAnimation(bool running)
 {
-    if (m_runningMoveAnimation == running)
-        return;
-    m_runningMoveAnimation = running;
-    emit runningMoveAnimationChanged();
+    platform::assignProperty(m_runningMoveAnimation, running, this, &FavoriteList18::runningMoveAnimationChanged);
 }
 
 } // namespace screens

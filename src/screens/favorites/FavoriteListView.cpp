@@ -2,6 +2,7 @@
 
 #include "records/DataModel.h"
 
+#include "platform/foundation/AssignProperty.h"
 #include "platform/services/Analytics.h"
 #include "platform/foundation/Identifiers.h"
 #include "platform/ui/Localization.h"
@@ -184,10 +185,8 @@ void FavoriteListView::setIsPresentedDetailSheet(bool presented)
 {
     if (presented)
         buildDetailSheet();
-    if (m_isPresentedDetailSheet == presented)
-        return;
-    m_isPresentedDetailSheet = presented;
-    emit isPresentedDetailSheetChanged();
+    platform::assignProperty(m_isPresentedDetailSheet, presented, this,
+                             &FavoriteListView::isPresentedDetailSheetChanged);
 }
 
 void FavoriteListView::setSelectedFavorite(Favorite *favorite)

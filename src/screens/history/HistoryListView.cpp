@@ -1,5 +1,6 @@
 #include "HistoryListView.h"
 
+#include "platform/foundation/AssignProperty.h"
 #include "platform/services/Analytics.h"
 #include "platform/foundation/Identifiers.h"
 #include "platform/runtime/MainQueue.h"
@@ -372,10 +373,8 @@ void HistoryListView::makeDetailView()
 
 void HistoryListView::setIsPresentedClearHistoryAlert(bool presented)
 {
-    if (m_isPresentedClearHistoryAlert == presented)
-        return;
-    m_isPresentedClearHistoryAlert = presented;
-    emit isPresentedClearHistoryAlertChanged();
+    platform::assignProperty(m_isPresentedClearHistoryAlert, presented, this,
+                             &HistoryListView::isPresentedClearHistoryAlertChanged);
 }
 
 void HistoryListView::setIsPresentedDetailSheet(bool presented)
@@ -406,44 +405,31 @@ void HistoryListView::setSelectedHistory(History *history, bool keepScreen)
 
 void HistoryListView::setCorrespondedFavorite(Favorite *favorite)
 {
-    if (m_correspondedFavorite == favorite)
-        return;
-    m_correspondedFavorite = favorite;
-    emit correspondedFavoriteChanged();
+    platform::assignProperty(m_correspondedFavorite, favorite, this, &HistoryListView::correspondedFavoriteChanged);
 }
 
 void HistoryListView::setLocked(bool locked)
 {
-    if (m_locked == locked)
+    if (!platform::assignProperty(m_locked, locked, this, &HistoryListView::lockedChanged))
         return;
-    m_locked = locked;
-    emit lockedChanged();
     updateLockState();
 }
 
 void HistoryListView::setHideInBackground(bool hide)
 {
-    if (m_hideInBackground == hide)
+    if (!platform::assignProperty(m_hideInBackground, hide, this, &HistoryListView::hideInBackgroundChanged))
         return;
-    m_hideInBackground = hide;
-    emit hideInBackgroundChanged();
     updateLockState();
 }
 
 void HistoryListView::setDeleted(bool deleted)
 {
-    if (m_deleted == deleted)
-        return;
-    m_deleted = deleted;
-    emit deletedChanged();
+    platform::assignProperty(m_deleted, deleted, this, &HistoryListView::deletedChanged);
 }
 
 void HistoryListView::setTryingUnlock(bool trying)
 {
-    if (m_tryingUnlock == trying)
-        return;
-    m_tryingUnlock = trying;
-    emit tryingUnlockChanged();
+    platform::assignProperty(m_tryingUnlock, trying, this, &HistoryListView::tryingUnlockChanged);
 }
 
 } // namespace screens

@@ -1,6 +1,7 @@
 #include "CodeRowView.h"
 
 #include "RowIconImage.h"
+#include "platform/foundation/AssignProperty.h"
 
 namespace screens {
 
@@ -14,10 +15,7 @@ CodeRowView::CodeRowView(std::optional<QString> title, QString url, QObject *par
 
 void CodeRowView::setTitle(const std::optional<QString> &title)
 {
-    if (m_title == title)
-        return;
-    m_title = title;
-    emit titleChanged();
+    platform::assignProperty(m_title, title, this, &CodeRowView::titleChanged);
 }
 
 void CodeRowView::setUrl(const QString &url)

@@ -1,5 +1,6 @@
 #include "HistoryCellView.h"
 
+#include "platform/foundation/AssignProperty.h"
 #include "platform/runtime/MainQueue.h"
 #include "platform/ui/Haptics.h"
 
@@ -27,10 +28,7 @@ HistoryCellView::HistoryCellView(std::optional<QString> title, QString url, Acti
 
 void HistoryCellView::setScreenWidth(double width)
 {
-    if (m_screenWidth == width)
-        return;
-    m_screenWidth = width;
-    emit screenWidthChanged();
+    platform::assignProperty(m_screenWidth, width, this, &HistoryCellView::screenWidthChanged);
 }
 
 void HistoryCellView::tap()
@@ -50,10 +48,8 @@ void HistoryCellView::tap()
 
 void HistoryCellView::setIsGestureActive(bool active)
 {
-    if (m_isGestureActive == active)
+    if (!platform::assignProperty(m_isGestureActive, active, this, &HistoryCellView::isGestureActiveChanged))
         return;
-    m_isGestureActive = active;
-    emit isGestureActiveChanged();
     // Ended without the drag-ended step: the toolkit cancelled the drag. The row goes fully back to rest, so it
     // never keeps ignoring taps or starts its next drag from a stale place.
     if (!active && !m_gestureIdle)
@@ -126,26 +122,17 @@ void HistoryCellView::setCurrentLocation(double location, bool animated)
 
 void HistoryCellView::setGestureIdle(bool idle)
 {
-    if (m_gestureIdle == idle)
-        return;
-    m_gestureIdle = idle;
-    emit gestureIdleChanged();
+    platform::assignProperty(m_gestureIdle, idle, this, &HistoryCellView::gestureIdleChanged);
 }
 
 void HistoryCellView::setIsPreparedToDelete(bool prepared)
 {
-    if (m_isPreparedToDelete == prepared)
-        return;
-    m_isPreparedToDelete = prepared;
-    emit isPreparedToDeleteChanged();
+    platform::assignProperty(m_isPreparedToDelete, prepared, this, &HistoryCellView::isPreparedToDeleteChanged);
 }
 
 void HistoryCellView::setIsTapped(bool tapped)
 {
-    if (m_isTapped == tapped)
-        return;
-    m_isTapped = tapped;
-    emit isTappedChanged();
+    platform::assignProperty(m_isTapped, tapped, this, &HistoryCellView::isTappedChanged);
 }
 
 } // namespace screens
