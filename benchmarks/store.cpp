@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace records;
+
 using platform::store::ModelContainer;
 using platform::store::ModelContext;
 

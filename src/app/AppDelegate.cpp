@@ -4,6 +4,8 @@
 
 namespace app {
 
+using records::startUsageAnalytics;
+
 bool AppDelegate::applicationWillFinishLaunchingWithOptions()
 {
     startUsageAnalytics();

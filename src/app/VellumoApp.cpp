@@ -21,6 +21,8 @@
 #include <limits>
 
 namespace app {
+
+using records::DataModel;
 namespace {
 using Phase = platform::Environment::ScenePhase;
 

@@ -16,6 +16,11 @@
 
 namespace extension {
 
+using records::DataModel;
+using records::Favorite;
+using records::History;
+using records::PublicSettings;
+
 using platform::store::ModelContext;
 using platform::store::SortOrder;
 using platform::store::runOrPrint;

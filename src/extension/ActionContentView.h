@@ -39,8 +39,8 @@ public:
     ~ActionContentView() override;
 
     platform::store::ModelContainer &modelContainer() const { return *m_modelContainer; }
-    History *newQRCode() const { return m_newQRCode; }
-    Favorite *correspondedFavorite() const { return m_correspondedFavorite; }
+    records::History *newQRCode() const { return m_newQRCode; }
+    records::Favorite *correspondedFavorite() const { return m_correspondedFavorite; }
     bool isShowingSheet() const { return m_isShowingSheet; }
     void setIsShowingSheet(bool showing);
     screens::QRDetailView *detailView() const { return m_detailView; }
@@ -59,15 +59,15 @@ signals:
     void detailViewChanged();
 
 private:
-    void setCorrespondedFavorite(Favorite *favorite);
+    void setCorrespondedFavorite(records::Favorite *favorite);
 
     platform::store::ModelContainer *m_modelContainer = nullptr;
     CloseAction m_closeAction;
     OpenURLAction m_openURLAction;
     QPointer<platform::Environment> m_environment;
     bool m_isShowingSheet = false;
-    History *m_newQRCode = nullptr;
-    Favorite *m_correspondedFavorite = nullptr;
+    records::History *m_newQRCode = nullptr;
+    records::Favorite *m_correspondedFavorite = nullptr;
     screens::QRDetailView *m_detailView = nullptr;
     platform::Environment *m_sheetEnvironment = nullptr;
 };

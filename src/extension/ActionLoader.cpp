@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace extension {
+
+using records::startUsageAnalytics;
 namespace {
 
 using Provider = std::shared_ptr<platform::NSItemProvider>;

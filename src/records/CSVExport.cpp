@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace records {
+
 namespace {
 
 // As CSV readers expect: a field with a comma, a quotation mark or a line break goes in quotation marks, its own
@@ -69,3 +71,5 @@ std::optional<platform::URL> DataModel::makeCSVFile()
     }
     return platform::URL::fromLocalFile(path);
 }
+
+} // namespace records

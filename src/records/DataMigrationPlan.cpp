@@ -12,6 +12,8 @@
 
 #include <QSet>
 
+namespace records {
+
 using platform::store::MigrationStage;
 using platform::store::ModelContext;
 
@@ -138,3 +140,5 @@ void DataMigrationPlan::copyIDsToUUIDStrings(ModelContext &context)
         favorite->setUuid(favorite->id().toString(QUuid::WithoutBraces).toUpper());
     context.save();
 }
+
+} // namespace records

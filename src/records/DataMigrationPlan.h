@@ -6,6 +6,8 @@ namespace platform::store {
 class ModelContext;
 }
 
+namespace records {
+
 // Carries a store of any earlier layout forward to the current one, one version at a time. Each step saves once at
 // its end and throws StoreError when a fetch or the save fails.
 class DataMigrationPlan {
@@ -32,3 +34,5 @@ public:
     // 2.2.0 records get the text of their id as uuid.
     static void copyIDsToUUIDStrings(platform::store::ModelContext &context);
 };
+
+} // namespace records

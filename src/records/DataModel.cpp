@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace records {
+
 using platform::store::ModelConfiguration;
 using platform::store::ModelContainer;
 using platform::store::StoreError;
@@ -123,3 +125,5 @@ ModelContainer &DataModel::inMemoryContainer()
     });
     return *m_inMemoryContainer;
 }
+
+} // namespace records

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <optional>
 
+namespace records {
+
 // The one store of the system, in the app-group container that the programs share, with the history rules that
 // every writer of the history relies on. Add-history and the clean-up work on the container's main context and
 // are called on the main thread.
@@ -75,3 +77,5 @@ private:
 // The export file's bytes: "Title,URL", a line per favourite (title, URL), then a line per history entry
 // (" ," and the URL). A field holding a comma, a quotation mark or a line break is quoted as CSV requires.
 std::optional<QByteArray> csvText(const QList<Favorite *> &favorites, const QList<History *> &histories);
+
+} // namespace records

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 
+namespace records {
+
 using platform::store::ModelContext;
 using platform::store::runOrPrint;
 
@@ -79,3 +81,5 @@ void DataModel::cleanUpHistory()
     });
     saveIfDeleted();
 }
+
+} // namespace records

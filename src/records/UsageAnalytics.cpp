@@ -2,7 +2,11 @@
 
 #include "platform/services/Analytics.h"
 
+namespace records {
+
 void startUsageAnalytics()
 {
     platform::Analytics::initialize(analyticsAppID);
 }
+
+} // namespace records

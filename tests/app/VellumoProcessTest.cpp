@@ -18,6 +18,8 @@
 
 #include <csignal>
 
+using namespace records;
+
 namespace {
 
 QString readAll(const QString &path)

@@ -2,6 +2,8 @@
 
 #include "extension/ActionContentView.h"
 
+using namespace records;
+
 using extension::ActionContentView;
 using namespace extension_tests;
 

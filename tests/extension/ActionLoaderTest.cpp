@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 
+using namespace records;
+
 using extension::ActionLoader;
 using namespace extension_tests;
 namespace UTType = platform::UTType;

@@ -26,6 +26,8 @@
 #include <memory>
 #include <vector>
 
+using namespace records;
+
 // Readable texts in failure messages.
 inline void PrintTo(const QString &text, std::ostream *out)
 {

@@ -16,6 +16,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 
+using namespace records;
+
 using extension::ActionContentView;
 using extension::ActionLoader;
 using extension::Sendlet;

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QProcess>
 
+using namespace records;
+
 using namespace extension_tests;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+using namespace records;
+
 using namespace platform::store;
 
 TEST(CSVText, LinesAsTheExportWritesThem)

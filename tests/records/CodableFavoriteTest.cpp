@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace records;
+
 TEST(FavoritesJSON, TheEncoderDefaultsExactly)
 {
     Favorite untitled("9F2B", 2, std::nullopt, "https://a.example/b");

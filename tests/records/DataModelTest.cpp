@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+using namespace records;
+
 using namespace platform::store;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/NotificationCenter.h"
 
+using namespace records;
+
 using namespace platform::store;
 
 class HistoryRulesTest : public RecordsTest {

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QUuid>
 
+using namespace records;
+
 using namespace platform::store;
 
 namespace {

@@ -20,6 +20,8 @@
 #include <memory>
 #include <ostream>
 
+using namespace records;
+
 // Readable texts in failure messages.
 inline void PrintTo(const QString &text, std::ostream *out)
 {

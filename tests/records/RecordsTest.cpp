@@ -9,6 +9,8 @@
 
 #include <QSignalSpy>
 
+using namespace records;
+
 using namespace platform::store;
 
 TEST(Schemas, EveryVersionHoldsFavoriteAndHistoryWithItsFields)

@@ -18,6 +18,8 @@
 
 #include <sys/resource.h>
 
+using namespace records;
+
 using namespace platform::store;
 
 namespace {

@@ -17,6 +17,8 @@
 #include <QImage>
 
 namespace app {
+
+using records::History;
 namespace {
 using Scheme = platform::Environment::ColorScheme;
 

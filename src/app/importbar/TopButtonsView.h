@@ -61,8 +61,9 @@ public:
     static constexpr double horizontalPadding = 28;
     static constexpr double shadowRadius = 12;
 
-    TopButtonsView(platform::Binding<History *> newQRCode, Action noNewContentAction, Action noCodeInImageAction,
-                   bool highlight, platform::Environment *environment, QObject *parent = nullptr);
+    TopButtonsView(platform::Binding<records::History *> newQRCode, Action noNewContentAction,
+                   Action noCodeInImageAction, bool highlight, platform::Environment *environment,
+                   QObject *parent = nullptr);
 
     bool highlight() const { return m_highlight; }
     // The main screen passes its current highlight anew; the bar reappears with it.
@@ -124,11 +125,11 @@ private:
     void setOpenAfterScan(bool open);
     void setShowFlickAnimation(bool show);
     void importPickedImage(const QUrl &selection);
-    History *newHistory(const QString &text);
+    records::History *newHistory(const QString &text);
     void makeScanner();
     void releaseScanner();
 
-    platform::Binding<History *> m_newQRCode;
+    platform::Binding<records::History *> m_newQRCode;
     Action m_noNewContentAction;
     Action m_noCodeInImageAction;
     bool m_highlight;

@@ -7,6 +7,9 @@
 #include <QTextBoundaryFinder>
 
 namespace app {
+
+using records::DataModel;
+using records::Favorite;
 namespace {
 
 constexpr int titleLimit = 20;

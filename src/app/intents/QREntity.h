@@ -1,16 +1,13 @@
 #pragma once
 
 #include "platform/intents/AppEntity.h"
+#include "records/Records.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <vector>
-
-namespace SchemaV2_2_1 {
-class Favorite;
-}
 
 namespace app {
 
@@ -36,7 +33,7 @@ struct QREntity {
 };
 
 // Titled favourites show their title over their shortened text; untitled ones their shortened text alone.
-QREntity entityFromFavorite(const SchemaV2_2_1::Favorite &favorite);
+QREntity entityFromFavorite(const records::Favorite &favorite);
 
 // The text cut to `limit` user-perceived characters and "...", when it has more.
 QString shortenedText(const QString &text, int limit);

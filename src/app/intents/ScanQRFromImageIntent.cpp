@@ -15,6 +15,10 @@
 
 namespace app {
 
+using records::DataModel;
+using records::History;
+using records::firstLink;
+
 QString ScanQRFromImageIntent::IntentError::localizedStringResource() const
 {
     switch (m_value) {

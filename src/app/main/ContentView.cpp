@@ -6,6 +6,11 @@
 #include "records/DataModel.h"
 
 namespace app {
+
+using records::DataModel;
+using records::Favorite;
+using records::History;
+using records::PublicSettings;
 namespace {
 template <typename T>
 using Property = platform::Binding<T>;

@@ -32,8 +32,8 @@ namespace app {
 class ContentView : public QObject {
     Q_OBJECT
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
-    Q_PROPERTY(PublicSettings *settings READ settings CONSTANT)
-    Q_PROPERTY(History *newQRCode READ newQRCode NOTIFY newQRCodeChanged)
+    Q_PROPERTY(records::PublicSettings *settings READ settings CONSTANT)
+    Q_PROPERTY(records::History *newQRCode READ newQRCode NOTIFY newQRCodeChanged)
     Q_PROPERTY(bool isPresentingSettings READ isPresentingSettings WRITE setIsPresentingSettings
                    NOTIFY isPresentingSettingsChanged)
     Q_PROPERTY(bool isPresentedNoNewContentAlert READ isPresentedNoNewContentAlert
@@ -66,15 +66,15 @@ public:
     // Reads and writes through the given context (the shared store's main context when none), and the given
     // settings (the shared ones when none). The authentication manager is the process's one instance (made here
     // when none is given).
-    ContentView(platform::Environment *environment, PublicSettings *settings = nullptr,
+    ContentView(platform::Environment *environment, records::PublicSettings *settings = nullptr,
                 platform::store::ModelContext *context = nullptr,
                 std::shared_ptr<screens::AuthenticationManager> authentication = nullptr, QObject *parent = nullptr);
     ~ContentView() override;
 
     platform::Environment *environment() const { return m_environment; }
-    PublicSettings *settings() const { return m_settings; }
-    History *newQRCode() const { return m_newQRCode; }
-    void setNewQRCode(History *history);
+    records::PublicSettings *settings() const { return m_settings; }
+    records::History *newQRCode() const { return m_newQRCode; }
+    void setNewQRCode(records::History *history);
     bool isPresentingSettings() const { return m_isPresentingSettings; }
     void setIsPresentingSettings(bool presenting);
     bool isPresentedNoNewContentAlert() const { return m_isPresentedNoNewContentAlert; }
@@ -119,13 +119,13 @@ signals:
 private:
     void updateBothEmpty();
     void updateTips();
-    platform::Binding<History *> newQRCodeBinding();
+    platform::Binding<records::History *> newQRCodeBinding();
 
     QPointer<platform::Environment> m_environment;
-    PublicSettings *m_settings;
+    records::PublicSettings *m_settings;
     platform::store::Query *m_favorites = nullptr;
     platform::store::Query *m_histories = nullptr;
-    QPointer<History> m_newQRCode;
+    QPointer<records::History> m_newQRCode;
     bool m_isPresentingSettings = false;
     bool m_isPresentedNoNewContentAlert = false;
     bool m_isPresentedNoCodeInImageAlert = false;

@@ -9,6 +9,8 @@
 
 namespace app {
 
+using records::DataModel;
+
 AfterSaveRefresh::AfterSaveRefresh()
     : m_link(std::make_shared<Link>())
 {

@@ -10,6 +10,10 @@
 
 namespace app {
 
+using records::DataModel;
+using records::Favorite;
+using records::makeFavoritesJSON;
+
 using SharedSessionManager = platform::SharedService<SessionManager, SessionManager>;
 
 SessionManager &SessionManager::shared()

@@ -18,6 +18,10 @@
 
 namespace app {
 
+using records::DataModel;
+using records::PublicSettings;
+using records::appStoreURL;
+
 namespace {
 
 void send(const char *name, std::optional<double> value = std::nullopt)

@@ -30,7 +30,7 @@ namespace app {
 // maker's other applications and the version footer.
 class SettingsView : public QObject {
     Q_OBJECT
-    Q_PROPERTY(PublicSettings *settings READ settings CONSTANT)
+    Q_PROPERTY(records::PublicSettings *settings READ settings CONSTANT)
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
     Q_PROPERTY(bool isPresentingShareTheAppSheet READ isPresentingShareTheAppSheet
                    WRITE setIsPresentingShareTheAppSheet NOTIFY isPresentingShareTheAppSheetChanged)
@@ -69,13 +69,13 @@ public:
     // The main screen hands in the one shared authentication and the environment of the sheet (whose dismiss
     // closes it). Without settings, the program's shared ones are used.
     SettingsView(screens::AuthenticationManager &authentication, platform::Environment *environment,
-                 PublicSettings *settings = nullptr, QObject *parent = nullptr);
+                 records::PublicSettings *settings = nullptr, QObject *parent = nullptr);
     ~SettingsView() override;
 
     // The footer of a bundle: its display name ("Vellumo" when it has none) and "v<version>(build <build>)".
     static FooterLines versionText(const platform::Bundle &bundle);
 
-    PublicSettings *settings() const { return m_settings; }
+    records::PublicSettings *settings() const { return m_settings; }
     platform::Environment *environment() const { return m_environment; }
     bool isPresentingShareTheAppSheet() const { return m_isPresentingShareTheAppSheet; }
     void setIsPresentingShareTheAppSheet(bool presenting);
@@ -130,7 +130,7 @@ signals:
 private:
     screens::AuthenticationManager &m_authentication;
     QPointer<platform::Environment> m_environment;
-    QPointer<PublicSettings> m_settings;
+    QPointer<records::PublicSettings> m_settings;
     bool m_isPresentingShareTheAppSheet = false;
     bool m_isPresentingAcknowledgments = false;
     bool m_localAuthenticationSwitch = false;

@@ -11,6 +11,8 @@
 
 namespace app {
 
+using records::PublicSettings;
+
 namespace {
 
 QImage sampleCode(const QString &text)

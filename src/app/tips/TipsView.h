@@ -40,7 +40,7 @@ public:
 
     // The main screen hands in its import-bar highlight and the first page (0).
     TipsView(platform::Binding<bool> toolbarHighlighted, int page, platform::Environment *environment,
-             PublicSettings *settings = nullptr, QObject *parent = nullptr);
+             records::PublicSettings *settings = nullptr, QObject *parent = nullptr);
 
     int page() const { return m_page; }
     bool direction() const { return m_direction; }
@@ -78,7 +78,7 @@ private:
 
     platform::Binding<bool> m_toolbarHighlighted;
     QPointer<platform::Environment> m_environment;
-    QPointer<PublicSettings> m_settings;
+    QPointer<records::PublicSettings> m_settings;
     screens::AddRoundedBackground *m_background;
     QImage m_firstSampleCode;
     QImage m_secondSampleCode;

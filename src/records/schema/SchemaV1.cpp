@@ -1,6 +1,6 @@
 #include "SchemaV1.h"
 
-namespace SchemaV1 {
+namespace records::SchemaV1 {
 
 platform::store::Schema schema()
 {
@@ -29,4 +29,4 @@ const platform::store::EntityDescription &History::schemaMetadata()
     return entity;
 }
 
-} // namespace SchemaV1
+} // namespace records::SchemaV1

@@ -10,7 +10,7 @@
 
 // Records as version 1.0.0 stored them. Only the migration reads and changes them; they are made from
 // stored data and have no initialiser of their own.
-namespace SchemaV1 {
+namespace records::SchemaV1 {
 
 // The version and its record types, Favorite first.
 platform::store::Schema schema();
@@ -81,4 +81,4 @@ signals:
     void urlChanged();
 };
 
-} // namespace SchemaV1
+} // namespace records::SchemaV1

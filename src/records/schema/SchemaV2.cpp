@@ -1,6 +1,6 @@
 #include "SchemaV2.h"
 
-namespace SchemaV2 {
+namespace records::SchemaV2 {
 
 platform::store::Schema schema()
 {
@@ -30,4 +30,4 @@ const platform::store::EntityDescription &History::schemaMetadata()
     return entity;
 }
 
-} // namespace SchemaV2
+} // namespace records::SchemaV2

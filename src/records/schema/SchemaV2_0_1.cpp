@@ -1,6 +1,6 @@
 #include "SchemaV2_0_1.h"
 
-namespace SchemaV2_0_1 {
+namespace records::SchemaV2_0_1 {
 
 platform::store::Schema schema()
 {
@@ -30,4 +30,4 @@ const platform::store::EntityDescription &History::schemaMetadata()
     return entity;
 }
 
-} // namespace SchemaV2_0_1
+} // namespace records::SchemaV2_0_1

@@ -10,7 +10,7 @@
 
 // Records as version 2.0.1 stored them. Only the migration reads and changes them; they are made from
 // stored data and have no initialiser of their own.
-namespace SchemaV2_0_1 {
+namespace records::SchemaV2_0_1 {
 
 // The version and its record types, Favorite first.
 platform::store::Schema schema();
@@ -71,4 +71,4 @@ signals:
     void urlChanged();
 };
 
-} // namespace SchemaV2_0_1
+} // namespace records::SchemaV2_0_1

@@ -1,6 +1,6 @@
 #include "SchemaV2_1_0.h"
 
-namespace SchemaV2_1_0 {
+namespace records::SchemaV2_1_0 {
 
 platform::store::Schema schema()
 {
@@ -20,4 +20,4 @@ const platform::store::EntityDescription &Favorite::schemaMetadata()
     return entity;
 }
 
-} // namespace SchemaV2_1_0
+} // namespace records::SchemaV2_1_0

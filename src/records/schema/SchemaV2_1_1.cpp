@@ -1,6 +1,6 @@
 #include "SchemaV2_1_1.h"
 
-namespace SchemaV2_1_1 {
+namespace records::SchemaV2_1_1 {
 
 platform::store::Schema schema()
 {
@@ -19,4 +19,4 @@ const platform::store::EntityDescription &Favorite::schemaMetadata()
     return entity;
 }
 
-} // namespace SchemaV2_1_1
+} // namespace records::SchemaV2_1_1

@@ -12,7 +12,7 @@
 
 // Records as version 2.1.1 stored them. Only the migration reads and changes them; they are made from
 // stored data and have no initialiser of their own.
-namespace SchemaV2_1_1 {
+namespace records::SchemaV2_1_1 {
 
 // The version and its record types, Favorite first.
 platform::store::Schema schema();
@@ -51,4 +51,4 @@ signals:
 // History kept the layout of 2.0.1.
 using History = SchemaV2_0_1::History;
 
-} // namespace SchemaV2_1_1
+} // namespace records::SchemaV2_1_1

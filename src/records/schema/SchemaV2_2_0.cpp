@@ -1,6 +1,6 @@
 #include "SchemaV2_2_0.h"
 
-namespace SchemaV2_2_0 {
+namespace records::SchemaV2_2_0 {
 
 platform::store::Schema schema()
 {
@@ -32,4 +32,4 @@ const platform::store::EntityDescription &History::schemaMetadata()
     return entity;
 }
 
-} // namespace SchemaV2_2_0
+} // namespace records::SchemaV2_2_0

@@ -10,7 +10,7 @@
 
 // Records as version 2.2.0 stored them. Only the migration reads and changes them; they are made from
 // stored data and have no initialiser of their own.
-namespace SchemaV2_2_0 {
+namespace records::SchemaV2_2_0 {
 
 // The version and its record types, Favorite first.
 platform::store::Schema schema();
@@ -83,4 +83,4 @@ signals:
     void urlChanged();
 };
 
-} // namespace SchemaV2_2_0
+} // namespace records::SchemaV2_2_0

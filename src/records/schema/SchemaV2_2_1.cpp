@@ -2,7 +2,7 @@
 
 #include "platform/runtime/WallClock.h"
 
-namespace SchemaV2_2_1 {
+namespace records::SchemaV2_2_1 {
 
 platform::store::Schema schema()
 {
@@ -49,4 +49,4 @@ const platform::store::EntityDescription &History::schemaMetadata()
     return entity;
 }
 
-} // namespace SchemaV2_2_1
+} // namespace records::SchemaV2_2_1

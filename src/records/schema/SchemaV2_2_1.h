@@ -8,7 +8,7 @@
 #include <optional>
 
 // The current layout of the records. Every other part of the program works on these two types.
-namespace SchemaV2_2_1 {
+namespace records::SchemaV2_2_1 {
 
 // The version and its record types, Favorite first.
 platform::store::Schema schema();
@@ -78,4 +78,4 @@ signals:
     void urlChanged();
 };
 
-} // namespace SchemaV2_2_1
+} // namespace records::SchemaV2_2_1

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QQmlEngine>
 
+namespace records {
+
 std::shared_ptr<platform::UserDefaults> appGroupDefaults()
 {
     static const std::shared_ptr<platform::UserDefaults> defaults = [] {
@@ -75,3 +77,5 @@ void PublicSettings::setOpenAfterScanFromWidget(bool value)
 {
     write(m_openAfterScanFromWidget, value, &PublicSettings::openAfterScanFromWidgetChanged);
 }
+
+} // namespace records

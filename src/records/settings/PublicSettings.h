@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace records {
+
 // The app group's user-defaults suite, shared by the programs; made once per process on first use.
 std::shared_ptr<platform::UserDefaults> appGroupDefaults();
 
@@ -57,3 +59,5 @@ private:
     WendricCommon::ObservableUserDefault<bool> m_moveButtonsToBottom;
     WendricCommon::ObservableUserDefault<bool> m_openAfterScanFromWidget;
 };
+
+} // namespace records

@@ -1,5 +1,7 @@
 #include "BlendColors.h"
 
+namespace records {
+
 QColor blendColors(const QColor &first, const QColor &second, double fraction)
 {
     // Written so that a fraction that is not a number counts as 0.
@@ -10,3 +12,5 @@ QColor blendColors(const QColor &first, const QColor &second, double fraction)
     return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
                             mix(a.alphaF(), b.alphaF()));
 }
+
+} // namespace records

@@ -3,6 +3,8 @@
 #include "platform/foundation/Console.h"
 #include "platform/text/LinkDetector.h"
 
+namespace records {
+
 std::optional<QString> firstLink(const QString &text)
 {
     QString error;
@@ -20,3 +22,5 @@ std::optional<QString> firstLink(const QString &text)
     }
     return std::nullopt;
 }
+
+} // namespace records

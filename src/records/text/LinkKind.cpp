@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+namespace records {
+
 namespace {
 
 const QHash<QString, LinkKind> &kindsByHost()
@@ -93,3 +95,5 @@ std::optional<LinkKind> linkKind(const platform::URL &url)
         return std::nullopt;
     return *found;
 }
+
+} // namespace records

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace records {
+
 // The well-known services a code's link can point to.
 enum class LinkKind : int {
     wechat = 0,
@@ -36,3 +38,5 @@ QImage iconImage(LinkKind kind);
 // The service a link points to: "mailto:" links are mail; otherwise the host must equal one of the service's hosts
 // exactly, letter case included.
 std::optional<LinkKind> linkKind(const platform::URL &url);
+
+} // namespace records

@@ -8,6 +8,8 @@
 
 #include <mutex>
 
+namespace records {
+
 namespace {
 
 struct Drawing {
@@ -71,3 +73,5 @@ QImage linkKindIcon(const QString &assetName, int pixelSize)
         cached = cache.insert(key, draw(*found, pixelSize));
     return *cached;
 }
+
+} // namespace records

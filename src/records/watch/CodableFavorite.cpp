@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+namespace records {
+
 namespace {
 
 // A JSON string the way the platform's encoder writes it: the quotation mark and the backslash escaped, the slash
@@ -124,3 +126,5 @@ std::optional<std::vector<CodableFavorite>> decodeFavorites(const QByteArray &js
     }
     return favorites;
 }
+
+} // namespace records

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace records {
+
 // One favourite as the watch companion receives it. Keys "id", "url", and "title" only when there is a title.
 struct CodableFavorite {
     QString id; // the favourite's uuid
@@ -32,3 +34,5 @@ std::optional<QByteArray> encodeFavorites(const std::vector<CodableFavorite> &fa
 std::optional<QByteArray> makeFavoritesJSON(const QList<Favorite *> &favorites);
 // Reads the payload back; none when it is not an array of favourites.
 std::optional<std::vector<CodableFavorite>> decodeFavorites(const QByteArray &json);
+
+} // namespace records

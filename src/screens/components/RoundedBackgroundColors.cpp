@@ -4,6 +4,8 @@
 #include "records/text/BlendColors.h"
 
 namespace screens {
+
+using records::blendColors;
 namespace {
 QColor white(double opacity)
 {

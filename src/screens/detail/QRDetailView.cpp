@@ -22,6 +22,9 @@
 
 namespace screens {
 
+using records::PublicSettings;
+using records::firstLink;
+
 namespace {
 
 void send(const char *name, std::optional<double> value = std::nullopt)

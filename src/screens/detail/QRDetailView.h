@@ -22,7 +22,9 @@
 #include <memory>
 #include <optional>
 
+namespace records {
 class PublicSettings;
+}
 
 namespace screens {
 
@@ -84,7 +86,7 @@ public:
     // shared ones are read.
     QRDetailView(bool isFavorite, Callbacks callbacks, const ViewObjectFactory &makeViewObject,
                  platform::Environment *environment, Build build = Build::Application,
-                 PublicSettings *settings = nullptr, QObject *parent = nullptr);
+                 records::PublicSettings *settings = nullptr, QObject *parent = nullptr);
     ~QRDetailView() override;
 
     // The usual factory: the record's uuid, its title (none for history entries) and its text.
@@ -172,7 +174,7 @@ private:
     bool m_isFavorite = false;
     Callbacks m_callbacks;
     Build m_build;
-    QPointer<PublicSettings> m_settings;
+    QPointer<records::PublicSettings> m_settings;
     QPointer<platform::Environment> m_environment;
     QRDetailViewObject *m_viewObject = nullptr;
     platform::PresentationOptions *m_presentation = nullptr;

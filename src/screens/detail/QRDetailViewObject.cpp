@@ -9,6 +9,9 @@
 
 namespace screens {
 
+using records::linkKind;
+using records::serviceName;
+
 namespace {
 
 // What the title prompt starts with: the title when there is one (also an empty one), else the name of the

@@ -2,6 +2,8 @@
 
 namespace screens {
 
+using records::Favorite;
+
 FavoriteList17::FavoriteList17(platform::store::Query *favorites, SelectAction selectAction,
                                platform::Environment *environment, double spacing, QObject *parent)
     : QObject(parent)

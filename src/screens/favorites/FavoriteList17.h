@@ -24,7 +24,7 @@ class FavoriteList17 : public QObject {
     Q_PROPERTY(double spacing READ spacing CONSTANT)
 
 public:
-    using SelectAction = std::function<void(Favorite *favorite)>;
+    using SelectAction = std::function<void(records::Favorite *favorite)>;
 
     FavoriteList17(platform::store::Query *favorites, SelectAction selectAction, platform::Environment *environment,
                    double spacing = 18, QObject *parent = nullptr);

@@ -7,6 +7,8 @@
 
 namespace screens {
 
+using records::Favorite;
+
 FavoriteList18::FavoriteList18(platform::store::Query *favorites, platform::Binding<bool> scrollDisabled,
                                ReorderAction reorderAction, SelectAction selectAction,
                                platform::Environment *environment, double spacing, QObject *parent)

@@ -40,7 +40,7 @@ class FavoriteList18 : public QObject {
 
 public:
     using ReorderAction = std::function<void(int from, int to)>;
-    using SelectAction = std::function<void(Favorite *favorite)>;
+    using SelectAction = std::function<void(records::Favorite *favorite)>;
 
     static constexpr double minimumDragDistanceValue = 20;
     // The platform's default animation (the drop glide and the rows sliding into their new places).
@@ -61,7 +61,7 @@ public:
     void setIsGestureActive(bool active);
     double cellPositionYOnList() const { return m_cellPositionYOnList; }
     double cellHeight() const { return m_cellHeight; }
-    Favorite *draggingItem() const { return m_draggingItem; }
+    records::Favorite *draggingItem() const { return m_draggingItem; }
     QObject *draggingItemObject() const { return m_draggingItem; }
     FavoriteCellView *floatingCell() const { return m_floatingCell; }
     bool runningMoveAnimation() const { return m_runningMoveAnimation; }
@@ -73,7 +73,7 @@ public:
     QList<FavoriteCellView *> cells();
 
     // A row's long press: lifts that favourite at the row's measured top edge and height.
-    void beginDrag(Favorite *favorite, double position, double height);
+    void beginDrag(records::Favorite *favorite, double position, double height);
     // The slot in which the lifted row's centre lies when its top edge is at y.
     int targetIndex(double y) const;
     // The drag gesture moved: its translation since the pointer went down.
@@ -86,9 +86,9 @@ signals:
     void runningMoveAnimationChanged();
 
 private:
-    QList<Favorite *> currentFavorites() const;
+    QList<records::Favorite *> currentFavorites() const;
     void setDragDifference(QSizeF difference);
-    void setDraggingItem(Favorite *favorite);
+    void setDraggingItem(records::Favorite *favorite);
     void setRunningMoveAnimation(bool running);
     void dropDraggedRow();
     void updateScrollLock();
@@ -104,7 +104,7 @@ private:
     bool m_isGestureActive = false;
     double m_cellPositionYOnList = 0;
     double m_cellHeight = 0;
-    QPointer<Favorite> m_draggingItem;
+    QPointer<records::Favorite> m_draggingItem;
     FavoriteCellView *m_floatingCell = nullptr;
     bool m_runningMoveAnimation = false;
 };

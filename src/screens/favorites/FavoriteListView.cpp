@@ -14,6 +14,10 @@
 
 namespace screens {
 
+using records::DataModel;
+using records::Favorite;
+using records::History;
+
 using platform::store::ModelContext;
 using platform::store::Query;
 

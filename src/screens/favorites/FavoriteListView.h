@@ -69,7 +69,7 @@ public:
     bool isPresentedDetailSheet() const { return m_isPresentedDetailSheet; }
     // True builds the sheet's content anew for the selected favourite; false is the user's dismissal.
     void setIsPresentedDetailSheet(bool presented);
-    Favorite *selectedFavorite() const { return m_selectedFavorite; }
+    records::Favorite *selectedFavorite() const { return m_selectedFavorite; }
     QObject *selectedFavoriteObject() const { return m_selectedFavorite; }
     bool deleted() const { return m_deleted; }
     QRDetailView *favoriteDetailSheet() const { return m_detailSheet; }
@@ -79,11 +79,11 @@ public:
     // The header's gear button.
     Q_INVOKABLE void showSettings();
 
-    void selectFavorite(Favorite *favorite);
+    void selectFavorite(records::Favorite *favorite);
     // The detail sheet's callbacks, for the favourite the sheet was built for.
-    void toggleFavoriteInList(Favorite *favorite, bool flag, const std::optional<QString> &title);
+    void toggleFavoriteInList(records::Favorite *favorite, bool flag, const std::optional<QString> &title);
     void openLinkForFavorite(const platform::URL &url, std::function<void(bool opened)> completion);
-    void updateFavoriteURL(Favorite *favorite, const QString &text);
+    void updateFavoriteURL(records::Favorite *favorite, const QString &text);
     // Exchanges the orderIndex values of the favourites at two positions of the list.
     void swapOrderIndex(int from, int to);
     // The open-URL handler: "showItemWith" with the id of a favourite, or without one its title.
@@ -98,9 +98,9 @@ signals:
     void favoriteDetailSheetChanged();
 
 private:
-    void setSelectedFavorite(Favorite *favorite);
+    void setSelectedFavorite(records::Favorite *favorite);
     void setDeleted(bool deleted);
-    QRDetailView::Callbacks detailCallbacks(Favorite *favorite);
+    QRDetailView::Callbacks detailCallbacks(records::Favorite *favorite);
     void buildDetailSheet();
 
     QPointer<platform::store::ModelContext> m_modelContext;
@@ -112,7 +112,7 @@ private:
     FavoriteList18 *m_list18 = nullptr;
     FavoriteList17 *m_list17 = nullptr;
     bool m_isPresentedDetailSheet = false;
-    QPointer<Favorite> m_selectedFavorite;
+    QPointer<records::Favorite> m_selectedFavorite;
     bool m_deleted = false;
     QPointer<QRDetailView> m_detailSheet;
 };

@@ -18,7 +18,7 @@ namespace screens {
 template <typename Cell>
 class FavoriteRowCells {
 public:
-    using Make = std::function<Cell *(Favorite *favorite)>;
+    using Make = std::function<Cell *(records::Favorite *favorite)>;
 
     FavoriteRowCells(platform::store::Query *favorites, QObject *owner, Make make)
         : m_favorites(favorites)
@@ -31,14 +31,16 @@ public:
     // The row of a favourite of the result, made on first request; none for anything else.
     Cell *cellFor(QObject *record)
     {
-        auto *favorite = qobject_cast<Favorite *>(record);
+        auto *favorite = qobject_cast<records::Favorite *>(record);
         if (!favorite || !m_favorites || !m_favorites->results().contains(favorite))
             return nullptr;
         if (Cell *cell = m_cells.value(favorite))
             return cell;
         Cell *cell = m_make(favorite);
-        QObject::connect(favorite, &Favorite::titleChanged, cell, [cell, favorite] { cell->setTitle(favorite->title()); });
-        QObject::connect(favorite, &Favorite::urlChanged, cell, [cell, favorite] { cell->setUrl(favorite->url()); });
+        QObject::connect(favorite, &records::Favorite::titleChanged, cell,
+                         [cell, favorite] { cell->setTitle(favorite->title()); });
+        QObject::connect(favorite, &records::Favorite::urlChanged, cell,
+                         [cell, favorite] { cell->setUrl(favorite->url()); });
         m_cells.insert(favorite, cell);
         return cell;
     }
@@ -72,7 +74,7 @@ private:
     QPointer<platform::store::Query> m_favorites;
     QObject *m_owner;
     Make m_make;
-    QHash<Favorite *, QPointer<Cell>> m_cells;
+    QHash<records::Favorite *, QPointer<Cell>> m_cells;
 };
 
 } // namespace screens

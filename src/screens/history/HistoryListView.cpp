@@ -23,6 +23,11 @@
 
 namespace screens {
 
+using records::DataModel;
+using records::Favorite;
+using records::History;
+using records::PublicSettings;
+
 const QString HistoryListView::reviewRequestedCountKey = QStringLiteral("ReviewRequest.favorite");
 
 namespace {

@@ -20,7 +20,9 @@
 #include <memory>
 #include <optional>
 
+namespace records {
 class PublicSettings;
+}
 
 namespace screens {
 
@@ -68,9 +70,9 @@ public:
 
     // Made by the main screen with its new-code binding; the authentication manager is the process's one instance.
     // Without settings, the program's shared ones are read. The records are those of the shared store's main context.
-    HistoryListView(platform::Binding<History *> newQRCode, std::shared_ptr<AuthenticationManager> authentication,
-                    platform::Environment *environment, PublicSettings *settings = nullptr,
-                    QObject *parent = nullptr);
+    HistoryListView(platform::Binding<records::History *> newQRCode,
+                    std::shared_ptr<AuthenticationManager> authentication, platform::Environment *environment,
+                    records::PublicSettings *settings = nullptr, QObject *parent = nullptr);
     ~HistoryListView() override;
 
     platform::store::Query *histories() const { return m_histories; }
@@ -79,9 +81,9 @@ public:
     void setIsPresentedClearHistoryAlert(bool presented);
     bool isPresentedDetailSheet() const { return m_isPresentedDetailSheet; }
     void setIsPresentedDetailSheet(bool presented);
-    History *selectedHistory() const { return m_selectedHistory; }
+    records::History *selectedHistory() const { return m_selectedHistory; }
     QObject *selectedHistoryObject() const { return m_selectedHistory; }
-    Favorite *correspondedFavorite() const { return m_correspondedFavorite; }
+    records::Favorite *correspondedFavorite() const { return m_correspondedFavorite; }
     QObject *correspondedFavoriteObject() const { return m_correspondedFavorite; }
     bool locked() const { return m_locked; }
     bool hideInBackground() const { return m_hideInBackground; }
@@ -102,8 +104,8 @@ public:
     Q_INVOKABLE screens::HistoryCellView *cellFor(QObject *history);
     Q_INVOKABLE QString localized(const QString &key) const;
 
-    void selectHistory(History *history);
-    void deleteHistory(History *history);
+    void selectHistory(records::History *history);
+    void deleteHistory(records::History *history);
     // The trash button of the header.
     Q_INVOKABLE void presentClearHistoryAlert();
     Q_INVOKABLE void deleteAllHistories();
@@ -134,9 +136,9 @@ signals:
     void detailViewChanged();
 
 private:
-    void findCorrespondingFavorite(History *history);
-    void setSelectedHistory(History *history, bool keepScreen = false);
-    void setCorrespondedFavorite(Favorite *favorite);
+    void findCorrespondingFavorite(records::History *history);
+    void setSelectedHistory(records::History *history, bool keepScreen = false);
+    void setCorrespondedFavorite(records::Favorite *favorite);
     void setLocked(bool locked);
     void setHideInBackground(bool hide);
     void setDeleted(bool deleted);
@@ -148,28 +150,28 @@ private:
     void pruneCells();
     platform::store::ModelContext &modelContext() const;
 
-    platform::Binding<History *> m_newQRCode;
+    platform::Binding<records::History *> m_newQRCode;
     std::shared_ptr<AuthenticationManager> m_authentication;
     QPointer<platform::Environment> m_environment;
-    PublicSettings *m_settings;
+    records::PublicSettings *m_settings;
     platform::store::Query *m_histories = nullptr;
     platform::store::Query *m_favorites = nullptr;
     bool m_isPresentedClearHistoryAlert = false;
     bool m_isPresentedDetailSheet = false;
-    QPointer<History> m_selectedHistory;
-    QPointer<Favorite> m_correspondedFavorite;
+    QPointer<records::History> m_selectedHistory;
+    QPointer<records::Favorite> m_correspondedFavorite;
     bool m_locked = true;
     bool m_hideInBackground = false;
     bool m_deleted = false;
     bool m_tryingUnlock = false;
     bool m_lockShown = false;
     bool m_hidden = false;
-    QHash<History *, HistoryCellView *> m_cells;
+    QHash<records::History *, HistoryCellView *> m_cells;
     platform::Environment *m_sheetEnvironment = nullptr;
     GradientBackgroundView *m_sheetBackground = nullptr;
     QRDetailView *m_detailView = nullptr;
     // The entry the detail screen was made for.
-    QPointer<History> m_detailHistory;
+    QPointer<records::History> m_detailHistory;
 };
 
 } // namespace screens

@@ -5,6 +5,10 @@
 
 namespace screens {
 
+using records::LinkKind;
+using records::iconImage;
+using records::linkKind;
+
 std::optional<QImage> rowIconImage(const QString &text)
 {
     const std::optional<platform::URL> url = platform::URL::fromString(text);

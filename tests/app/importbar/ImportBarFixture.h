@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace records;
+
 // An import bar over an in-memory pasteboard, with recorders for analytics and opened links, and the two failure
 // actions counted.
 class ImportBarTest : public ::testing::Test {

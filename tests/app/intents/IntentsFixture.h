@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace records;
+
 // A sandboxed store of our own and a recorder in place of the desktop's URL opener.
 class IntentsFixture : public ::testing::Test {
 protected:

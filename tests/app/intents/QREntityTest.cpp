@@ -2,6 +2,8 @@
 
 #include "IntentsFixture.h"
 
+using namespace records;
+
 namespace {
 
 using app::QREntity;

@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QQuickItem>
 
+using namespace records;
+
 namespace {
 
 using Phase = platform::Environment::ScenePhase;

@@ -10,6 +10,8 @@
 
 #include <QQuickItem>
 
+using namespace records;
+
 namespace {
 
 using platform::URL;

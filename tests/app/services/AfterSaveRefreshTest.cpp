@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+using namespace records;
+
 using app::AfterSaveRefresh;
 
 class AfterSaveRefreshTest : public ServicesTest {

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace records;
+
 // A sandboxed store as DataModel.shared, a recorder for the watch, a fresh session manager and widget counter.
 class ServicesTest : public ::testing::Test {
 protected:

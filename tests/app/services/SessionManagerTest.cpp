@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+using namespace records;
+
 using app::SessionManager;
 
 namespace {

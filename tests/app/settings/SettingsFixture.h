@@ -23,6 +23,8 @@
 
 #include <memory>
 
+using namespace records;
+
 namespace settings_tests {
 
 // A sandbox with its own store and settings, and every service the settings sheet talks to replaced by a recorder.

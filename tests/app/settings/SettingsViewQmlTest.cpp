@@ -7,6 +7,8 @@
 
 #include <QQuickItem>
 
+using namespace records;
+
 using qml_testing::QmlHarness;
 using settings_tests::SettingsFixture;
 

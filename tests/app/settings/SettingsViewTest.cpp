@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+using namespace records;
+
 using settings_tests::SettingsFixture;
 using Outcome = platform::ScriptedAuthenticator::Outcome;
 

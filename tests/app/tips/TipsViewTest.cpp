@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace records;
+
 namespace {
 
 class TipsViewTest : public ::testing::Test {

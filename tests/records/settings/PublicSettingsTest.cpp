@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace records;
+
 namespace {
 
 std::shared_ptr<platform::UserDefaults> groupSuite()

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace records;
+
 TEST(BlendColors, MixesComponentwiseWithTheFractionClamped)
 {
     const QColor yellow = QColor::fromRgbF(1.0f, 0.8f, 0.0f, 1.0f);

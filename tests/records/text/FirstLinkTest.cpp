@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace records;
+
 TEST(FirstLink, ReturnsTheFirstLinkAsWritten)
 {
     const struct {

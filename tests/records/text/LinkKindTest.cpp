@@ -4,6 +4,8 @@
 
 #include <set>
 
+using namespace records;
+
 TEST(LinkKind, RecognisesOnlyExactHostsAndMailtoFirst)
 {
     const struct {

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+using namespace records;
+
 namespace detail_tests {
 
 // What the presenter of the detail screen was asked to do.

@@ -2,6 +2,8 @@
 
 #include "screens/favorites/FavoriteList18.h"
 
+using namespace records;
+
 using favorites_tests::FavoritesFixture;
 using screens::FavoriteList18;
 

@@ -2,6 +2,8 @@
 
 #include "screens/detail/QRDetailViewObject.h"
 
+using namespace records;
+
 using favorites_tests::FavoritesFixture;
 using screens::FavoriteListView;
 

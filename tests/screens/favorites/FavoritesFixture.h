@@ -24,6 +24,8 @@
 #include <optional>
 #include <ostream>
 
+using namespace records;
+
 inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';

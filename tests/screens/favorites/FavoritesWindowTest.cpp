@@ -7,6 +7,8 @@
 
 #include <map>
 
+using namespace records;
+
 using favorites_tests::FavoritesFixture;
 using qml_testing::QmlHarness;
 

@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+using namespace records;
+
 namespace history_tests {
 
 // A sandboxed store as DataModel.shared, a scripted authenticator, and recorders for analytics, opened links and

@@ -5,6 +5,8 @@
 
 #include <QQuickItem>
 
+using namespace records;
+
 using history_tests::HistoryFixture;
 using qml_testing::QmlHarness;
 

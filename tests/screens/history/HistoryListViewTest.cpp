@@ -2,6 +2,8 @@
 
 #include "screens/detail/QRDetailViewObject.h"
 
+using namespace records;
+
 using history_tests::HistoryFixture;
 using screens::HistoryListView;
 

@@ -9,6 +9,8 @@
 
 #include <QQuickItem>
 
+using namespace records;
+
 namespace {
 
 using Scheme = platform::Environment::ColorScheme;

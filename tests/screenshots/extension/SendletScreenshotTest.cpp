@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace records;
+
 namespace {
 
 // The real sendlet on the virtual display, in light and in dark, writing its window once the sheet or the alert is

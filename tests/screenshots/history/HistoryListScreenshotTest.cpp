@@ -2,6 +2,8 @@
 
 #include "screenshots/support/Screenshots.h"
 
+using namespace records;
+
 using history_window::HistoryWindow;
 using qml_testing::QmlHarness;
 

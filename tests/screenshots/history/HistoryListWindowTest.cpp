@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace records;
+
 using history_window::HistoryWindow;
 using qml_testing::QmlHarness;
 
