@@ -1,8 +1,21 @@
 #include "HelperProgram.h"
+#include "QtLeaksIgnored.h"
 
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
+
+#ifdef VELLUMO_LEAK_CHECK
+#include <dlfcn.h>
+
+// Libraries stay loaded until the process ends, so that the leak check, which runs last, can name the library
+// that allocated (the GL driver that Qt loads and unloads leaks a little) and tools/sanitizer-leaks.supp can
+// leave it out.
+extern "C" int dlclose(void *) noexcept
+{
+    return 0;
+}
+#endif
 
 int main(int argc, char **argv)
 {

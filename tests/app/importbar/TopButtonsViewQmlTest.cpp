@@ -2,6 +2,7 @@
 
 #include "app/AppTypes.h"
 #include "platform/ui/harness/QmlHarness.h"
+#include "support/QtLeaksIgnored.h"
 
 #include <QQuickItem>
 
@@ -25,10 +26,14 @@ TEST_F(ImportBarQml, TheThreeButtonsPasteOpenThePickerAndOpenTheScannerSheet)
     sandbox.clock().runPending();
     EXPECT_EQ(imported(), QStringLiteral("tapped in"));
 
-    harness.click(harness.find<QQuickItem>(QStringLiteral("photoButton")));
-    EXPECT_TRUE(bar->isPresentedImagePicker());
-    bar->setIsPresentedImagePicker(false);
-    harness.settle();
+    {
+        // Qt Quick's own file dialog never frees the tinted images of its icons, nor their textures.
+        testing_support::QtLeaksIgnored qtDialog;
+        harness.click(harness.find<QQuickItem>(QStringLiteral("photoButton")));
+        EXPECT_TRUE(bar->isPresentedImagePicker());
+        bar->setIsPresentedImagePicker(false);
+        harness.settle();
+    }
 
     harness.click(harness.find<QQuickItem>(QStringLiteral("scanButton")));
     EXPECT_TRUE(bar->isPresentingScanner());

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 #include <unistd.h>
 
@@ -112,8 +113,11 @@ public:
     {
         QObject context;
         context.moveToThread(&m_thread);
-        QMetaObject::invokeMethod(&context, [] {
+        QMetaObject::invokeMethod(&context, [this] {
             QDBusConnection::disconnectFromBus(QStringLiteral("vellumo-test-services"));
+            // The connection does not own what was registered on it; they live in the services' thread.
+            m_authority.reset();
+            m_fingerprintManager.reset();
         }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
@@ -130,12 +134,13 @@ public:
         QMetaObject::invokeMethod(&context, [&] {
             QDBusConnection service = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("vellumo-test-services"));
             if (authority) {
-                service.registerVirtualObject(QStringLiteral("/org/freedesktop/PolicyKit1/Authority"),
-                                              new FakeAuthority(m_script));
+                m_authority = std::make_unique<FakeAuthority>(m_script);
+                service.registerVirtualObject(QStringLiteral("/org/freedesktop/PolicyKit1/Authority"), m_authority.get());
                 service.registerService(QStringLiteral("org.freedesktop.PolicyKit1"));
             }
             if (fingerprint) {
-                service.registerVirtualObject(QStringLiteral("/net/reactivated/Fprint/Manager"), new FakeFingerprintManager);
+                m_fingerprintManager = std::make_unique<FakeFingerprintManager>();
+                service.registerVirtualObject(QStringLiteral("/net/reactivated/Fprint/Manager"), m_fingerprintManager.get());
                 service.registerService(QStringLiteral("net.reactivated.Fprint"));
             }
         }, Qt::BlockingQueuedConnection);
@@ -147,6 +152,8 @@ private:
     Script &m_script;
     testing_support::PrivateBus m_bus;
     QThread m_thread;
+    std::unique_ptr<FakeAuthority> m_authority;
+    std::unique_ptr<FakeFingerprintManager> m_fingerprintManager;
 };
 
 // Turns the event loop until the authenticator's reply has been queued, then runs it.

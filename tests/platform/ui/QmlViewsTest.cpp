@@ -5,6 +5,7 @@
 #include "platform/ui/PresentationOptions.h"
 #include "platform/ui/ShareLink.h"
 #include "platform/ui/Symbols.h"
+#include "support/QtLeaksIgnored.h"
 #include "support/TestEnvironment.h"
 
 #include <QQuickItem>
@@ -210,8 +211,12 @@ TEST(UiQml, DocumentPickerHandsTheChosenFolderToTheController)
     ASSERT_NE(picker, nullptr) << harness.errors().join('\n').toStdString();
     QObject *dialog = harness.find(QStringLiteral("documentPickerFolderDialog"));
     ASSERT_NE(dialog, nullptr);
-    QMetaObject::invokeMethod(picker, "open");
-    harness.settle();
+    {
+        // Qt Quick's own folder dialog never frees the tinted images of its icons, nor their textures.
+        testing_support::QtLeaksIgnored qtDialog;
+        QMetaObject::invokeMethod(picker, "open");
+        harness.settle();
+    }
     EXPECT_TRUE(dialog->property("visible").toBool());
     dialog->setProperty("selectedFolder", QUrl::fromLocalFile(QStringLiteral("/tmp")));
     QMetaObject::invokeMethod(dialog, "accept");

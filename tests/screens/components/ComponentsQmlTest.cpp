@@ -6,6 +6,7 @@
 #include "screens/components/ComponentTypes.h"
 #include "screens/components/RoundedButtonStyle.h"
 #include "screens/components/SelectableTextViewRepresentable.h"
+#include "support/QtLeaksIgnored.h"
 #include "support/TestEnvironment.h"
 
 #include <QQuickItem>
@@ -178,8 +179,12 @@ TEST_F(ComponentsQml, DocumentPickerRepresentableCallsBackAndFinishes)
                                  {{"object", object(&picker)}, {"openWhenShown", false}});
     ASSERT_NE(view, nullptr) << harness.errors().join('\n').toStdString();
     QSignalSpy finished(view, SIGNAL(finished()));
-    QMetaObject::invokeMethod(view, "open");
-    harness.settle();
+    {
+        // Qt Quick's own folder dialog never frees the tinted images of its icons, nor their textures.
+        testing_support::QtLeaksIgnored qtDialog;
+        QMetaObject::invokeMethod(view, "open");
+        harness.settle();
+    }
     QObject *dialog = harness.find(QStringLiteral("documentPickerFolderDialog"));
     ASSERT_NE(dialog, nullptr);
     dialog->setProperty("selectedFolder", QUrl::fromLocalFile(QStringLiteral("/tmp")));

@@ -41,6 +41,9 @@ protected:
             env.insert("XDG_DATA_HOME", sandbox.path() + "/data");
             env.insert("VELLUMO_COLOR_SCHEME", scheme);
             env.insert("VELLUMO_SENDLET_SNAPSHOT", file);
+            // Under the sanitizers the program's leak check would report the GL driver, which Qt unloads before the
+            // check can name it; the program's own code is leak-checked in the extension's tests.
+            env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
             QProcess process;
             process.setProcessEnvironment(env);
             process.start(QStringLiteral(VELLUMO_BIN_DIR "/sendlet"), arguments);
