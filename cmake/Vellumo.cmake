@@ -1,6 +1,14 @@
+# Precompiled Qt headers are off by default: measured with tools/build-time on 8 cores (gcc 12), the header every
+# object must load (145 to 185 MB) cost more system time than it saved in parsing, and the clean build of the
+# programs took 211 to 255 s with it against 154 s without.
+option(VELLUMO_PRECOMPILED_HEADERS "Precompile the Qt and standard headers once and reuse them in every target" OFF)
+
 # vellumo_precompiled_headers(TARGET): the Qt and standard headers nearly every file includes, compiled once in the
 # platform library and reused by every other target (they all build with the same flags).
 function(vellumo_precompiled_headers target)
+  if(NOT VELLUMO_PRECOMPILED_HEADERS)
+    return()
+  endif()
   if(target STREQUAL "vellumo_platform")
     target_precompile_headers(${target} PRIVATE
       <algorithm> <functional> <memory> <mutex> <optional> <vector>
@@ -11,21 +19,44 @@ function(vellumo_precompiled_headers target)
   endif()
 endfunction()
 
-# vellumo_library(NAME DEPENDS ... SOURCES ... [QML ...]): a static library of the listed sources (relative to the
-# calling folder), with its QML files served flat under qrc:/vellumo/ so that every view finds every other by name.
+# Every QML module is served from the import path each Qt 6.4 engine has built in, so that any engine (the
+# programs', the tests') finds it by its name; qmllint and qmlcachegen read the modules from QT_QML_OUTPUT_DIRECTORY.
+set(VELLUMO_QML_RESOURCE_PREFIX /qt-project.org/imports)
+
+# vellumo_library(NAME [URI URI] DEPENDS ... SOURCES ... [QML ...]): a static library of the listed sources (relative
+# to the calling folder). With a URI it is the QML module of that name: its C++ types (QML_ELEMENT and kin in their
+# headers) and its QML files, which sit flat in the module whatever their folder, compiled ahead of time. Linking the
+# library brings its static QML plugin along, so the module's types are registered in every program and test.
 function(vellumo_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES;QML" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI" "DEPENDS;SOURCES;QML" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_definitions(${name} PUBLIC ZX_USE_UTF8)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   vellumo_precompiled_headers(${name})
-  if(ARG_QML)
+  if(ARG_URI)
     foreach(f IN LISTS ARG_QML)
       get_filename_component(base ${f} NAME)
       set_source_files_properties(${f} PROPERTIES QT_RESOURCE_ALIAS ${base})
     endforeach()
-    qt_add_resources(${name} "${name}_qml" PREFIX "/vellumo" FILES ${ARG_QML})
+    qt_add_qml_module(${name}
+      URI ${ARG_URI}
+      VERSION 1.0
+      RESOURCE_PREFIX ${VELLUMO_QML_RESOURCE_PREFIX}
+      QML_FILES ${ARG_QML})
+    target_link_libraries(${name} INTERFACE ${name}plugin)
+    # The generated registration names each header by its file name alone.
+    set(header_dirs "")
+    foreach(f IN LISTS ARG_SOURCES)
+      if(f MATCHES "\\.h$")
+        get_filename_component(dir ${CMAKE_CURRENT_SOURCE_DIR}/${f} DIRECTORY)
+        list(APPEND header_dirs ${dir})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES header_dirs)
+    string(TOLOWER ${name} registrations)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${registrations}_qmltyperegistrations.cpp
+      TARGET_DIRECTORY ${name} PROPERTIES INCLUDE_DIRECTORIES "${header_dirs}")
   endif()
 endfunction()
 

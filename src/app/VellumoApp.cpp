@@ -1,6 +1,5 @@
 #include "VellumoApp.h"
 
-#include "AppTypes.h"
 #include "ApplicationURLOpener.h"
 #include "main/ContentView.h"
 
@@ -9,6 +8,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/ModelContext.h"
 #include "platform/ui/PresentedContent.h"
+#include "platform/ui/QmlModules.h"
 #include "records/DataModel.h"
 
 #include <QCommandLineParser>
@@ -88,7 +88,6 @@ int VellumoApp::run(const QStringList &arguments)
 
     platform::quitOnTerminationSignals();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-    registerAppTypes();
     platform::URLOpener::setShared(std::make_shared<ApplicationURLOpener>(
         [this](const platform::URL &url) { receiveURL(url); }, std::make_shared<platform::DesktopURLOpener>()));
     m_environment->followDesktop();
@@ -102,7 +101,7 @@ int VellumoApp::run(const QStringList &arguments)
     buildSceneBody(nullptr);
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->setInitialProperties({{QStringLiteral("content"), QVariant::fromValue(m_contentView)}});
-    m_engine->load(QUrl(QStringLiteral("qrc:/vellumo/Main.qml")));
+    m_engine->load(platform::qmlModuleFile(QStringLiteral("Vellumo.App"), QStringLiteral("Main.qml")));
     auto *window = m_engine->rootObjects().isEmpty() ? nullptr
                                                      : qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
     if (!window) {

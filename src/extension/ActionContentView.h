@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <optional>
@@ -24,6 +25,7 @@ namespace extension {
 // here; closing the sheet ends the request.
 class ActionContentView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool isShowingSheet READ isShowingSheet WRITE setIsShowingSheet NOTIFY isShowingSheetChanged)
     // The sheet's content, made when the sheet first shows.
     Q_PROPERTY(screens::QRDetailView *detailView READ detailView NOTIFY detailViewChanged)

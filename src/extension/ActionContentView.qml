@@ -1,4 +1,6 @@
 import QtQuick
+import Vellumo.Platform
+import Vellumo.Screens
 
 // Sendlet's root view: a clear background and the detail screen in a sheet. Closing the sheet ends the request.
 Item {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ namespace extension {
 // was shared. It also offers the two ways out the content view uses: completing the request and opening a link.
 class ActionLoader : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     // The hosted root view; none until content was found.
     Q_PROPERTY(extension::ActionContentView *contentView READ contentView NOTIFY contentViewChanged)
     Q_PROPERTY(bool isPresentedNoContentAlert READ isPresentedNoContentAlert WRITE setIsPresentedNoContentAlert

@@ -1,4 +1,5 @@
 import QtQuick
+import Vellumo.Platform
 
 // The loader's view: clear, hosting the root view once content was found, or the alert that nothing was.
 Item {

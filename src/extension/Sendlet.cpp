@@ -1,6 +1,5 @@
 #include "Sendlet.h"
 
-#include "ExtensionTypes.h"
 #include "ShareRequest.h"
 #include "SnapshotAndClose.h"
 
@@ -10,6 +9,7 @@
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreError.h"
+#include "platform/ui/QmlModules.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -41,13 +41,12 @@ bool Sendlet::start(const QStringList &arguments)
         platform::print(QStringLiteral("Usage: sendlet [--image FILE] [--url URL] [--text TEXT] [FILE | URL] ..."));
         return false;
     }
-    registerExtensionTypes();
     if (QQuickStyle::name() != QLatin1String("Basic"))
         QQuickStyle::setStyle(QStringLiteral("Basic"));
     m_environment.followDesktop();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->setInitialProperties({{QStringLiteral("sendlet"), QVariant::fromValue<QObject *>(this)}});
-    m_engine->load(QUrl(QStringLiteral("qrc:/vellumo/SendletWindow.qml")));
+    m_engine->load(platform::qmlModuleFile(QStringLiteral("Vellumo.Extension"), QStringLiteral("SendletWindow.qml")));
     QQuickWindow *shown = window();
     if (!shown) {
         platform::print(QStringLiteral("Could not load Sendlet's window"));

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <memory>
 #include <vector>
@@ -24,6 +25,7 @@ class SnapshotAndClose;
 // Once the request is completed, whatever the store still holds unsaved is saved and the program ends.
 class Sendlet : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(extension::ActionLoader *loader READ loader NOTIFY loaderChanged)
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
 

@@ -2,7 +2,6 @@
 
 #include "extension/ActionContentView.h"
 #include "extension/ActionLoader.h"
-#include "extension/ExtensionTypes.h"
 #include "extension/Sendlet.h"
 
 #include "platform/ui/harness/QmlHarness.h"
@@ -28,8 +27,6 @@ namespace {
 
 class ExtensionQml : public ExtensionTest {
 protected:
-    void SetUp() override { extension::registerExtensionTypes(); }
-
     static QQuickItem *item(QmlHarness &harness, const char *name)
     {
         auto *found = harness.find<QQuickItem>(QString::fromLatin1(name));

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace app {
 
@@ -12,6 +13,8 @@ namespace app {
 // outer ends, with a sheen and a grown label while pressed. Its QML file is the button itself.
 class TopBarButtonStyle : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(TopBarButtonStyleObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(Position position READ position CONSTANT)
     Q_PROPERTY(double radius READ radius CONSTANT)
     Q_PROPERTY(double leadingRadius READ leadingRadius CONSTANT)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
+import Vellumo.Platform
 
 // One segment of the import bar in TopBarButtonStyle: the fill rounded only on the bar's outer end, a sheen and a
 // grown symbol while pressed. Presses go to the style.

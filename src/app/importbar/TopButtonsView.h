@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <optional>
@@ -27,6 +28,7 @@ namespace app {
 // actions. It also serves the import hosts of the application's URLs.
 class TopButtonsView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool highlight READ highlight NOTIFY highlightChanged)
     Q_PROPERTY(QUrl imageSelection READ imageSelection WRITE setImageSelection NOTIFY imageSelectionChanged)
     Q_PROPERTY(bool isPresentedImagePicker READ isPresentedImagePicker WRITE setIsPresentedImagePicker

@@ -16,6 +16,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <memory>
 
@@ -31,6 +32,7 @@ namespace app {
 // sheet, the scroll lock during a favourite drag and the import bar's highlight.
 class ContentView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
     Q_PROPERTY(records::PublicSettings *settings READ settings CONSTANT)
     Q_PROPERTY(records::History *newQRCode READ newQRCode NOTIFY newQRCodeChanged)

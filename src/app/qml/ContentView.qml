@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
 import Vellumo.Platform
+import Vellumo.Screens
 
 // The main screen: the import bar above (or below) a scroll area holding the tips, the favourites and the history,
 // on the accent gradient; the two import toasts over everything and the settings sheet.

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace app {
 
@@ -15,6 +16,7 @@ namespace app {
 // camera access is denied, the message with the button to the desktop's camera settings.
 class ScanOverlayView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool noCameraPermission READ noCameraPermission NOTIFY noCameraPermissionChanged)
     Q_PROPERTY(bool isTorchOn READ isTorchOn NOTIFY isTorchOnChanged)
     Q_PROPERTY(bool hasTorch READ hasTorch NOTIFY hasTorchChanged)

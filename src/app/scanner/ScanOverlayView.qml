@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Vellumo.Platform
-import Vellumo.Scanner
 
 // Over the camera picture: the hint at the top, the viewfinder mark in the middle and the torch button at the
 // bottom; or, when camera access is denied, the message with the button to the desktop's camera settings.

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QStringList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@ namespace app {
 // The camera is released with the controller.
 class ScanQRViewController : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(platform::VideoPreviewLayer *videoPreviewLayer READ videoPreviewLayer NOTIFY videoPreviewLayerChanged)
     Q_PROPERTY(platform::PinchGestureRecognizer *pinchGestureRecognizer READ pinchGestureRecognizer
                    NOTIFY pinchGestureRecognizerChanged)

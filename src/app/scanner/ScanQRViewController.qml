@@ -1,6 +1,6 @@
 import QtQuick
 import QtMultimedia
-import Vellumo.Scanner
+import Vellumo.Platform
 
 // The camera picture of the scanner, cropped to fill the view. A pinch or the mouse wheel zooms the camera.
 Item {

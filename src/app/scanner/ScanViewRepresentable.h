@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <memory>
@@ -40,6 +41,7 @@ private:
 // release it with deleteLater when the sheet closes: that releases the camera.
 class ScanViewRepresentable : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(app::ScanQRViewController *controller READ controller NOTIFY controllerChanged)
 
 public:

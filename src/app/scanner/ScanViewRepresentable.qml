@@ -1,5 +1,5 @@
 import QtQuick
-import Vellumo.Scanner
+import Vellumo.Platform
 
 // Hosts the scanner controller: made when this view is, shown as soon as it exists.
 Item {

@@ -9,12 +9,14 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace app {
 
 // A project the program is built on, with the page that opens from its button.
 class AcknowledgedProject : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(screens::RoundedButtonStyle *style READ style CONSTANT)
 
@@ -35,6 +37,7 @@ private:
 // stops at medium height only.
 class AcknowledgmentsView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QList<QObject *> projects READ projects CONSTANT)
     Q_PROPERTY(platform::PresentationOptions *presentation READ presentation CONSTANT)
     Q_PROPERTY(screens::GradientBackgroundView *background READ background CONSTANT)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Vellumo.Platform
+import Vellumo.Screens
 
 // The acknowledgments sheet: the thank-you line and a button per credited project over the gradient.
 Item {

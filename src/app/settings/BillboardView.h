@@ -9,12 +9,14 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace app {
 
 // One row of the maker's other applications: icon, name and description, opening the store page.
 class BillboardRow : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int appID READ appID CONSTANT)
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QString description READ description CONSTANT)
@@ -42,6 +44,7 @@ private:
 // wears a "New" badge until it has been tapped once.
 class BillboardView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool showNew READ showNew NOTIFY showNewChanged)
     Q_PROPERTY(QList<QObject *> rows READ rows CONSTANT)
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vellumo.Platform
+import Vellumo.Screens
 
 // The maker's other applications: a row each with icon, name and description; the first wears the "New" badge
 // while its object says so.

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace screens {
 class AuthenticationManager;
@@ -30,6 +31,7 @@ namespace app {
 // maker's other applications and the version footer.
 class SettingsView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(records::PublicSettings *settings READ settings CONSTANT)
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
     Q_PROPERTY(bool isPresentingShareTheAppSheet READ isPresentingShareTheAppSheet

@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Vellumo.Platform
+import Vellumo.Common
+import Vellumo.Screens
 
 // The settings sheet: switches, buttons, the about section, the maker's applications and the footer in one scrolling
 // column over the accent gradient, with the share-this-app and acknowledgments sheets above. Everything it shows and

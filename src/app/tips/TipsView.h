@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace app {
 
@@ -18,6 +19,7 @@ namespace app {
 // the import bar. "Close" hides the onboarding for good (until the settings turn it on again).
 class TipsView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int page READ page NOTIFY pageChanged)
     Q_PROPERTY(bool direction READ direction NOTIFY directionChanged)
     Q_PROPERTY(bool animationTrigger READ animationTrigger NOTIFY animationTriggerChanged)

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Vellumo.Platform
+import Vellumo.Screens
 
 // The onboarding card: the current page (pushed in from the side the last change went), the page dots and the
 // Prev / Next / Close row, on the rounded background; a sideways drag on it swipes. Everything it shows and does

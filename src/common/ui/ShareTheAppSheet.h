@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@ namespace WendricCommon {
 // centre, and the store, share, copy and save buttons. Copy and save show a check mark for 1.5 s.
 class ShareTheAppSheetContentView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QString appURL READ appURLText CONSTANT)
     Q_PROPERTY(QObject *background READ background CONSTANT)
     Q_PROPERTY(bool hasComposedImage READ hasComposedImage CONSTANT)
@@ -98,6 +100,7 @@ private:
 // dismissal.
 class ShareTheAppSheet : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool isPresented READ isPresented WRITE setIsPresented NOTIFY isPresentedChanged)
     Q_PROPERTY(WendricCommon::ShareTheAppSheetContentView *content READ content NOTIFY contentChanged)
 

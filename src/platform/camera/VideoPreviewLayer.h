@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <memory>
 #include <mutex>
@@ -17,6 +18,8 @@ class CaptureSession;
 // hands over, on the main thread, newest first (a frame that arrives before the last was drawn replaces it).
 class VideoPreviewLayer : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(QVideoSink *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
     Q_PROPERTY(VideoGravity videoGravity READ videoGravity WRITE setVideoGravity NOTIFY videoGravityChanged)
     // Clockwise degrees of the picture, a multiple of 90.

@@ -7,6 +7,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <memory>
 
@@ -17,6 +18,7 @@ namespace platform::store {
 // main thread. Rows move, arrive and leave one by one, so views keep their state.
 class Query : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

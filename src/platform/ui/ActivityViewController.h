@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace platform {
 
@@ -14,6 +15,7 @@ namespace platform {
 // does, so the same sheet draws it; closing the sheet dismisses the controller.
 class UIActivityViewController : public UIViewController {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QString item READ item CONSTANT)
     Q_PROPERTY(bool canOpen READ canOpen CONSTANT)
     Q_PROPERTY(bool isPresented READ isPresented WRITE setPresented NOTIFY isPresentedChanged)

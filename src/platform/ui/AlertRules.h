@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace platform {
 
@@ -10,6 +11,8 @@ namespace platform {
 // "cancel", "destructive"), in display order.
 class AlertRules : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     explicit AlertRules(QObject *parent = nullptr);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace platform {
 // hands its answer to pick() or cancel(); the delegate hears of it.
 class DocumentPickerViewController : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QStringList contentTypes READ contentTypes CONSTANT)
     Q_PROPERTY(bool asCopy READ asCopy CONSTANT)
     Q_PROPERTY(bool picksFolders READ picksFolders CONSTANT)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVersionNumber>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 
@@ -20,6 +21,8 @@ namespace platform {
 // child that follows its parent's values but dismisses its own presentation. Tests set the values directly.
 class Environment : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(ColorScheme colorScheme READ colorScheme WRITE setColorScheme NOTIFY colorSchemeChanged)
     Q_PROPERTY(bool dark READ isDark NOTIFY colorSchemeChanged)
     Q_PROPERTY(ScenePhase scenePhase READ scenePhase WRITE setScenePhase NOTIFY scenePhaseChanged)

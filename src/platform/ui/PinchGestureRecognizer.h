@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 
@@ -10,6 +11,7 @@ namespace platform {
 // start of the gesture (1 at its start).
 class PinchGestureRecognizer : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(double scale READ scale NOTIFY scaleChanged)
 

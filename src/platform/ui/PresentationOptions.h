@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace platform {
 
@@ -9,6 +10,8 @@ namespace platform {
 // indicator shows. The content's object owns one; the Sheet reads it.
 class PresentationOptions : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(QStringList detents READ detents WRITE setDetents NOTIFY detentsChanged)
     Q_PROPERTY(Visibility dragIndicator READ dragIndicator WRITE setDragIndicator NOTIFY dragIndicatorChanged)
     Q_PROPERTY(bool dragIndicatorShown READ dragIndicatorShown NOTIFY dragIndicatorChanged)

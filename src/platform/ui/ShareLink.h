@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@ namespace platform {
 // that copies the item, saves it to a file, or opens it with the default application.
 class ShareLink : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QString item READ item WRITE setItem NOTIFY itemChanged)
     Q_PROPERTY(bool canOpen READ canOpen NOTIFY itemChanged)
     Q_PROPERTY(bool isPresented READ isPresented WRITE setPresented NOTIFY isPresentedChanged)

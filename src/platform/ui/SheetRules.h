@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace platform {
 
@@ -10,6 +11,8 @@ namespace platform {
 // settles it on a detent ("medium" is half the window, "large" the whole of it less the top inset).
 class SheetRules : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     // A release this fast downwards (points per second) closes the sheet however far it was pulled.

@@ -5,12 +5,15 @@
 #include <QVariantMap>
 #include <QString>
 #include <QStringList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace platform {
 
 // The system symbols the screens name, drawn with glyphs of the Material Icons font.
 class Symbols : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
 
 public:

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace platform {
 
@@ -11,6 +12,8 @@ namespace platform {
 // system colours, the foreground styles and the materials. Views read it from their Environment.
 class Theme : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(bool dark READ isDark NOTIFY changed)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QFont largeTitle READ largeTitle NOTIFY changed)

@@ -1,6 +1,6 @@
 #include "ViewController.h"
 
-#include "PresentationTypes.h"
+#include "QmlModules.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -124,8 +124,7 @@ void UIWindow::draw(UIViewController *controller)
     QQmlEngine *engine = m_window ? engineOf(m_window) : nullptr;
     if (file.isEmpty() || !engine)
         return;
-    registerPresentationTypes();
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/vellumo/") + file));
+    QQmlComponent component(engine, qmlModuleFile(QStringLiteral("Vellumo.Platform"), file));
     if (!component.isReady()) {
         qWarning("%s", qPrintable(component.errorString()));
         return;

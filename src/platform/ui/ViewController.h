@@ -17,8 +17,8 @@ class UIWindow;
 
 // A controller that can be presented over another one, as the platform's view controllers are. A window has a root
 // controller; whatever is presented on it (and on what it presents) forms the presentation chain. A presented
-// controller belongs to the chain until it is dismissed; in a window it is drawn by its QML file (served from
-// qrc:/vellumo/, taking `controller` and `environment`), which is made over everything the window shows, sheets
+// controller belongs to the chain until it is dismissed; in a window it is drawn by its QML file (a file of the
+// platform's QML module, taking `controller` and `environment`), which is made over everything the window shows, sheets
 // included.
 class UIViewController : public QObject {
     Q_OBJECT

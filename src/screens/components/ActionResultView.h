@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace screens {
 
@@ -13,6 +14,7 @@ namespace screens {
 // time the flag turns true it is cleared again one second later. The owner keeps the flag; this holds a binding.
 class ActionResultView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool isPresented READ isPresented WRITE setIsPresented NOTIFY isPresentedChanged)
     Q_PROPERTY(QString systemImageName READ systemImageName CONSTANT)
     Q_PROPERTY(QString text READ text CONSTANT)

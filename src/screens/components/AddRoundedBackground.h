@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace screens {
 
@@ -15,6 +16,7 @@ namespace screens {
 // environment, the pressed look from whoever applies it. Its QML file draws these values.
 class AddRoundedBackground : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(double radius READ radius CONSTANT)
     Q_PROPERTY(bool isPressed READ isPressed WRITE setIsPressed NOTIFY isPressedChanged)
     Q_PROPERTY(bool dark READ isDark NOTIFY appearanceChanged)

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@ namespace screens {
 // The document picker for one item: the first picked URL goes to the callback; a cancelled picker reports nothing.
 class DocumentPickerViewRepresentable : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(platform::DocumentPickerViewController *controller READ controller CONSTANT)
 
 public:

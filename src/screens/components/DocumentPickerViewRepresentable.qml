@@ -1,4 +1,5 @@
 import QtQuick
+import Vellumo.Platform
 
 // The document picker of a DocumentPickerViewRepresentable: the desktop's dialog opens as soon as this is shown.
 // finished() follows a pick or a cancel, so that whatever presented it can close.

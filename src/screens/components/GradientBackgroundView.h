@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace screens {
 
@@ -12,6 +13,7 @@ namespace screens {
 // (dark). From system version 26 on, a screen can ask it to stay clear.
 class GradientBackgroundView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool hideOn26 READ hideOn26 CONSTANT)
     Q_PROPERTY(bool isClear READ isClear NOTIFY changed)
     Q_PROPERTY(QColor topColor READ topColor NOTIFY changed)

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace screens {
 
@@ -14,6 +15,7 @@ namespace screens {
 // keeps it as long as the button is held. One per button; its QML file is the button itself.
 class RoundedButtonStyle : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(double scaledPaddingHorizontal READ scaledPaddingHorizontal NOTIFY metricsChanged)
     Q_PROPERTY(double scaledPaddingVertical READ scaledPaddingVertical NOTIFY metricsChanged)
     Q_PROPERTY(double scaledMinHeight READ scaledMinHeight NOTIFY metricsChanged)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSizeF>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
 
@@ -13,6 +14,7 @@ namespace screens {
 // as its text needs at the width it is offered, so a long text grows the screen instead of scrolling itself.
 class SelectableTextViewRepresentable : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
 

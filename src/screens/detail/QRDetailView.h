@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,7 @@ namespace screens {
 // whatever it changes goes to the presenter through the three callbacks, and the presenter passes isFavorite anew.
 class QRDetailView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY isFavoriteChanged)
     Q_PROPERTY(screens::QRDetailViewObject *viewObject READ viewObject CONSTANT)
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Vellumo.Platform
-import Vellumo.Detail
+import Vellumo.Screens
 
 // The detail screen of one code: the QR card, the title and the selectable text, and the column of action rows,
 // over the accent gradient, with the result toasts, the title prompt and the share sheet above. Everything it

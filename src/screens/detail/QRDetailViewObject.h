@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
 
@@ -14,6 +15,7 @@ namespace screens {
 // title prompt and the two haptic counters.
 class QRDetailViewObject : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool isPresentedCopiedAlert READ isPresentedCopiedAlert WRITE setIsPresentedCopiedAlert
                    NOTIFY isPresentedCopiedAlertChanged)
     Q_PROPERTY(bool isPresentedSavedResult READ isPresentedSavedResult WRITE setIsPresentedSavedResult

@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ namespace screens {
 // forwards the tap, the pointer's press, moves and release, and the row's frame in the list's coordinate space.
 class FavoriteCellView : public CodeRowView {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool isTapped READ isTapped NOTIFY isTappedChanged)
     Q_PROPERTY(double thisCellHeight READ thisCellHeight NOTIFY frameChanged)
     Q_PROPERTY(double thisCellPosition READ thisCellPosition NOTIFY frameChanged)

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@ namespace screens {
 // without reordering and without swipe-to-delete.
 class FavoriteList17 : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(platform::store::Query *favorites READ favorites CONSTANT)
     Q_PROPERTY(double spacing READ spacing CONSTANT)
 

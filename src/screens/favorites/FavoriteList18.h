@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ namespace screens {
 // into the lifted favourite's slot. Its QML file draws the rows and the copy and forwards the drag gesture.
 class FavoriteList18 : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(platform::store::Query *favorites READ favorites CONSTANT)
     Q_PROPERTY(double spacing READ spacing CONSTANT)
     Q_PROPERTY(double minimumDragDistance READ minimumDragDistance CONSTANT)

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <optional>
@@ -27,6 +28,7 @@ namespace screens {
 // a new text; the application's showItemWith URL opens a favourite too.
 class FavoriteListView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(platform::store::Query *favorites READ favorites CONSTANT)
     Q_PROPERTY(bool showsEmptyHint READ showsEmptyHint NOTIFY showsEmptyHintChanged)
     // From system version 18 on the list is FavoriteList18, before it FavoriteList17.

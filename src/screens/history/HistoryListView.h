@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,7 @@ class AuthenticationManager;
 // until the owner authenticates, and hides again whenever the scene leaves the active phase.
 class HistoryListView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(platform::store::Query *histories READ histories CONSTANT)
     Q_PROPERTY(platform::store::Query *favorites READ favorites CONSTANT)
     Q_PROPERTY(bool isPresentedClearHistoryAlert READ isPresentedClearHistoryAlert

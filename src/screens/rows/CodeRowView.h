@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
 
@@ -12,6 +13,7 @@ namespace screens {
 // link-kind icon of that text (none when "safari" stands in).
 class CodeRowView : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool hasTitle READ hasTitle NOTIFY titleChanged)
     Q_PROPERTY(QString title READ titleText NOTIFY titleChanged)
     Q_PROPERTY(QString url READ url NOTIFY urlChanged)

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <optional>
@@ -20,6 +21,7 @@ namespace screens {
 // Its QML file forwards the tap, the drag's translation and the drag's grab changes here.
 class HistoryCellView : public CodeRowView {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool dragEnabled READ dragEnabled CONSTANT)
     Q_PROPERTY(double currentLocation READ currentLocation NOTIFY currentLocationChanged)
     // Whether the last change of currentLocation eases into place (0.3 s, ease-out) rather than following the drag.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vellumo.Platform
-import Vellumo.Detail
+import Vellumo.Screens
 
 // What a row of a code shows: the link-kind icon (or "safari"), then the title over the text on one line each, or
 // an untitled text on up to two lines that is always as tall as two. The row object gives title, url and icon.

@@ -1,6 +1,5 @@
 #include "ImportBarFixture.h"
 
-#include "app/AppTypes.h"
 #include "platform/ui/harness/QmlHarness.h"
 #include "support/QtLeaksIgnored.h"
 
@@ -10,10 +9,7 @@ namespace {
 
 using qml_testing::QmlHarness;
 
-class ImportBarQml : public ImportBarTest {
-protected:
-    void SetUp() override { app::registerAppTypes(); }
-};
+class ImportBarQml : public ImportBarTest {};
 
 TEST_F(ImportBarQml, TheThreeButtonsPasteOpenThePickerAndOpenTheScannerSheet)
 {

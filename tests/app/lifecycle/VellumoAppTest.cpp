@@ -1,6 +1,5 @@
 #include "app/services/ServicesFixture.h"
 
-#include "app/AppTypes.h"
 #include "app/ApplicationURLOpener.h"
 #include "app/VellumoApp.h"
 #include "app/main/ContentView.h"
@@ -193,7 +192,6 @@ TEST_F(VellumoAppTest, AnotherProgramsChangesShowWhenTheWindowBecomesActiveAgain
 
 TEST_F(VellumoAppTest, GoingToTheBackgroundClosesEveryPresentedSheet)
 {
-    app::registerAppTypes();
     launch();
     app::ContentView *content = application->contentView();
     qml_testing::QmlHarness harness;

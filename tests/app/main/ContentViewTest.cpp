@@ -1,6 +1,5 @@
 #include "app/services/ServicesFixture.h"
 
-#include "app/AppTypes.h"
 #include "app/main/ContentView.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/URLOpener.h"
@@ -44,7 +43,6 @@ protected:
 
     QObject *show()
     {
-        app::registerAppTypes();
         harness = std::make_unique<qml_testing::QmlHarness>();
         QObject *view = harness->load(QStringLiteral("ContentView.qml"), {{"object", QVariant::fromValue(content.get())}});
         EXPECT_NE(view, nullptr) << harness->errors().join('\n').toStdString();

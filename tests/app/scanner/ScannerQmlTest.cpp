@@ -1,7 +1,6 @@
 #include "ScannerFixture.h"
 
 #include "app/scanner/ScanOverlayView.h"
-#include "app/scanner/ScannerTypes.h"
 #include "platform/ui/harness/QmlHarness.h"
 
 #include <QPointingDevice>
@@ -15,8 +14,6 @@ namespace {
 
 class ScannerQml : public ScannerFixture {
 protected:
-    void SetUp() override { app::registerScannerTypes(); }
-
     static QQuickItem *item(QmlHarness &harness, const char *name)
     {
         auto *found = harness.find<QQuickItem>(QString::fromLatin1(name));

@@ -1,6 +1,5 @@
 #include "SettingsFixture.h"
 
-#include "app/settings/SettingsTypes.h"
 #include "common/apps/WendricApp.h"
 #include "platform/ui/harness/QmlHarness.h"
 #include "records/settings/AppStoreURL.h"
@@ -16,8 +15,6 @@ namespace {
 
 class SettingsViewQml : public SettingsFixture {
 protected:
-    void SetUp() override { app::registerSettingsTypes(); }
-
     QQuickItem *item(QmlHarness &harness, const QString &name)
     {
         auto *found = harness.find<QQuickItem>(name);

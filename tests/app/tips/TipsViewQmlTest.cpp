@@ -1,4 +1,3 @@
-#include "app/tips/TipsTypes.h"
 #include "app/tips/TipsView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/harness/QmlHarness.h"
@@ -16,8 +15,6 @@ namespace {
 
 class TipsViewQml : public ::testing::Test {
 protected:
-    void SetUp() override { app::registerTipsTypes(); }
-
     QQuickItem *item(const QString &name)
     {
         auto *found = harness.find<QQuickItem>(name);

@@ -4,7 +4,6 @@
 #include "platform/services/URLOpener.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/Pasteboard.h"
-#include "platform/ui/PresentationTypes.h"
 #include "platform/ui/ReviewRequester.h"
 #include "platform/ui/SafariViewController.h"
 #include "platform/ui/harness/QmlHarness.h"
@@ -25,6 +24,7 @@ namespace {
 const char *sheetOverWindow = R"(
 import QtQuick
 import QtQuick.Controls
+import Vellumo.Platform
 Item {
     id: host
     required property QtObject environment
@@ -41,7 +41,6 @@ class PresentationTest : public ::testing::Test {
 protected:
     PresentationTest()
     {
-        platform::registerPresentationTypes();
         previousOpener = platform::URLOpener::setShared(opener);
         previousPasteboard = platform::Pasteboard::setGeneral(pasteboard);
         previousReviews = platform::ReviewRequester::setShared(reviews);

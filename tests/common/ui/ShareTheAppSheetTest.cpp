@@ -1,4 +1,3 @@
-#include "common/ui/CommonUiTypes.h"
 #include "common/ui/ShareTheAppSheet.h"
 #include "platform/services/URLOpener.h"
 #include "platform/ui/Environment.h"
@@ -176,11 +175,11 @@ TEST_F(ShareTheAppSheetTest, StoreAndShareButtonsAndANewPresentationStartsAfresh
 
 TEST_F(ShareTheAppSheetTest, QmlButtonsReachTheContent)
 {
-    WendricCommon::registerCommonUiTypes();
     auto sheet = makeSheet();
     qml_testing::QmlHarness harness;
     QObject *root = harness.loadInline(R"(
 import QtQuick
+import Vellumo.Common
 Item {
     id: host
     required property QtObject sheet

@@ -3,7 +3,6 @@
 #include "screens/components/AddRoundedBackground.h"
 #include "screens/components/DocumentPickerViewRepresentable.h"
 #include "screens/components/GradientBackgroundView.h"
-#include "screens/components/ComponentTypes.h"
 #include "screens/components/RoundedButtonStyle.h"
 #include "screens/components/SelectableTextViewRepresentable.h"
 #include "support/QtLeaksIgnored.h"
@@ -27,8 +26,6 @@ QVariant object(QObject *o)
 
 class ComponentsQml : public ::testing::Test {
 protected:
-    void SetUp() override { screens::registerComponentTypes(); }
-
     testing_support::Sandbox sandbox;
     platform::Environment environment;
 };

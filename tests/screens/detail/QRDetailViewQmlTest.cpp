@@ -1,7 +1,6 @@
 #include "DetailFixture.h"
 
 #include "platform/ui/harness/QmlHarness.h"
-#include "screens/detail/DetailTypes.h"
 
 #include <QQuickItem>
 
@@ -12,8 +11,6 @@ namespace {
 
 class QRDetailViewQml : public DetailFixture {
 protected:
-    void SetUp() override { screens::registerDetailTypes(); }
-
     QQuickItem *item(QmlHarness &harness, const char *name)
     {
         auto *found = harness.find<QQuickItem>(QString::fromLatin1(name));

@@ -1,7 +1,6 @@
 #include "FavoritesFixture.h"
 
 #include "platform/ui/harness/QmlHarness.h"
-#include "screens/favorites/FavoriteTypes.h"
 
 #include <QQuickItem>
 
@@ -17,8 +16,6 @@ QVariant object(QObject *o)
 
 class FavoritesQml : public FavoritesFixture {
 protected:
-    void SetUp() override { screens::registerFavoriteTypes(); }
-
     static QQuickItem *item(QmlHarness &harness, const QString &name)
     {
         auto *found = harness.find<QQuickItem>(name);
@@ -55,6 +52,7 @@ TEST_F(FavoritesQml, FavoriteCellViewMeasuresItselfAndForwardsTapsAndPresses)
     QmlHarness harness;
     QObject *scene = harness.loadInline(R"(
         import QtQuick
+        import Vellumo.Screens
         Item {
             required property QtObject first
             required property QtObject second

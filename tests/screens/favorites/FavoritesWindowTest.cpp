@@ -1,7 +1,6 @@
 #include "FavoritesFixture.h"
 
 #include "platform/ui/harness/QmlHarness.h"
-#include "screens/favorites/FavoriteTypes.h"
 
 #include <QQuickItem>
 
@@ -18,8 +17,6 @@ enum class Pointer { Mouse, Touch };
 
 class FavoritesWindow : public FavoritesFixture, public ::testing::WithParamInterface<Pointer> {
 protected:
-    void SetUp() override { screens::registerFavoriteTypes(); }
-
     void press(QQuickWindow *window, QPoint point)
     {
         if (GetParam() == Pointer::Mouse)

@@ -1,7 +1,6 @@
 #include "HistoryFixture.h"
 
 #include "platform/ui/harness/QmlHarness.h"
-#include "screens/history/HistoryTypes.h"
 
 #include <QQuickItem>
 
@@ -14,8 +13,6 @@ namespace {
 
 class HistoryListViewQml : public HistoryFixture {
 protected:
-    void SetUp() override { screens::registerHistoryTypes(); }
-
     QQuickItem *item(QmlHarness &harness, const QString &name)
     {
         auto *found = harness.find<QQuickItem>(name);

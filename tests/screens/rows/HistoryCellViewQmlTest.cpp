@@ -2,7 +2,6 @@
 #include "platform/ui/Haptics.h"
 #include "platform/ui/harness/QmlHarness.h"
 #include "screens/rows/HistoryCellView.h"
-#include "screens/rows/RowTypes.h"
 #include "support/TestEnvironment.h"
 
 #include <QQuickItem>
@@ -16,6 +15,7 @@ namespace {
 
 const QByteArray scene = R"(
 import QtQuick
+import Vellumo.Screens
 Item {
     required property QtObject shortRow
     required property QtObject longRow
@@ -35,7 +35,6 @@ class HistoryCellViewQml : public ::testing::Test {
 protected:
     HistoryCellViewQml() { previousHaptics = platform::Haptics::setShared(haptics); }
     ~HistoryCellViewQml() override { platform::Haptics::setShared(previousHaptics); }
-    void SetUp() override { screens::registerRowTypes(); }
 
     QQuickItem *item(QmlHarness &harness, const char *name)
     {
@@ -137,6 +136,7 @@ TEST_F(HistoryCellViewQml, DeleteMarkShowsWhileTheRowIsHeldPastTheMark)
     QmlHarness harness;
     QObject *root = harness.loadInline(R"(
 import QtQuick
+import Vellumo.Screens
 Item {
     required property QtObject row
     HistoryCellView { objectName: "cell"; width: parent.width; view: row }

@@ -1,6 +1,5 @@
 #include "platform/ui/harness/QmlHarness.h"
 #include "screens/rows/HistoryCellView.h"
-#include "screens/rows/RowTypes.h"
 #include "support/TestEnvironment.h"
 
 #include <QQuickItem>
@@ -13,8 +12,6 @@ namespace {
 
 class RowLabelQml : public ::testing::Test {
 protected:
-    void SetUp() override { screens::registerRowTypes(); }
-
     screens::HistoryCellView *row(std::optional<QString> title, const QString &url)
     {
         return new screens::HistoryCellView(std::move(title), url, {}, {}, &environment, &owner);
@@ -32,6 +29,7 @@ TEST_F(RowLabelQml, IconAndOneOrTwoLines)
     QmlHarness harness;
     QObject *scene = harness.loadInline(R"(
         import QtQuick
+        import Vellumo.Screens
         Column {
             required property QtObject theme
             required property QtObject shortRow

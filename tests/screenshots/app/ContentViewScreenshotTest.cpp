@@ -1,7 +1,6 @@
 #include "app/services/ServicesFixture.h"
 #include "screenshots/support/Screenshots.h"
 
-#include "app/AppTypes.h"
 #include "app/VellumoApp.h"
 #include "app/main/ContentView.h"
 #include "platform/ui/harness/QmlHarness.h"
@@ -20,7 +19,6 @@ class ContentViewScreenshot : public ServicesTest {
 protected:
     ContentViewScreenshot()
     {
-        app::registerAppTypes();
         PublicSettings::shared().setHideOnboarding(true);
         PublicSettings::shared().setMoveButtonsToBottom(false);
     }

@@ -1,7 +1,6 @@
 #include "screens/detail/DetailFixture.h"
 
 #include "platform/ui/harness/QmlHarness.h"
-#include "screens/detail/DetailTypes.h"
 #include "screenshots/support/Screenshots.h"
 
 #include <QDir>
@@ -19,7 +18,6 @@ class QRDetailViewScreenshot : public DetailFixture {
 protected:
     void SetUp() override
     {
-        screens::registerDetailTypes();
         static const bool installed = [] {
             qml_testing::QmlHarness::animationDriver().install();
             return true;
@@ -54,7 +52,7 @@ protected:
             window.setResizeMode(QQuickView::SizeRootObjectToView);
             window.setColor(Qt::black);
             QQmlComponent host(window.engine());
-            host.setData(screenshots::sheetHostQml("QRDetailView"), QUrl(QStringLiteral("qrc:/vellumo/DetailScreenshotHost.qml")));
+            host.setData(screenshots::sheetHostQml("Vellumo.Screens", "QRDetailView"), QUrl(QStringLiteral("qrc:/DetailScreenshotHost.qml")));
             QObject *root = host.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject *>(&view)}});
             ASSERT_NE(root, nullptr) << host.errorString().toStdString();
             window.setContent(host.url(), &host, root);

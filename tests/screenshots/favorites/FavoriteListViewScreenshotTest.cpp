@@ -1,7 +1,6 @@
 #include "screens/favorites/FavoritesFixture.h"
 
 #include "platform/ui/harness/QmlHarness.h"
-#include "screens/favorites/FavoriteTypes.h"
 #include "screenshots/support/Screenshots.h"
 
 #include <QQmlComponent>
@@ -17,6 +16,7 @@ namespace {
 // The section as the main screen shows it: on the screen's background, a little below the top.
 const char *hostQml = R"(
 import QtQuick
+import Vellumo.Screens
 
 Rectangle {
     id: host
@@ -35,7 +35,6 @@ class FavoriteListViewScreenshot : public FavoritesFixture {
 protected:
     void SetUp() override
     {
-        screens::registerFavoriteTypes();
         static const bool installed = [] {
             qml_testing::QmlHarness::animationDriver().install();
             return true;
@@ -61,7 +60,7 @@ protected:
             QQuickView window;
             window.setResizeMode(QQuickView::SizeRootObjectToView);
             QQmlComponent host(window.engine());
-            host.setData(hostQml, QUrl(QStringLiteral("qrc:/vellumo/FavoritesScreenshotHost.qml")));
+            host.setData(hostQml, QUrl(QStringLiteral("qrc:/FavoritesScreenshotHost.qml")));
             QObject *root = host.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject *>(view.get())}});
             ASSERT_NE(root, nullptr) << host.errorString().toStdString();
             window.setContent(host.url(), &host, root);

@@ -2,7 +2,6 @@
 
 #include "platform/ui/harness/QmlHarness.h"
 #include "screens/history/HistoryFixture.h"
-#include "screens/history/HistoryTypes.h"
 
 #include <QQuickItem>
 
@@ -11,6 +10,7 @@ namespace history_window {
 // The history list as the main screen holds it: a section of a scrolling page over the window's background.
 inline const QByteArray page = R"(
 import QtQuick
+import Vellumo.Screens
 
 Rectangle {
     id: page
@@ -36,8 +36,6 @@ Rectangle {
 
 class HistoryWindow : public history_tests::HistoryFixture {
 protected:
-    void SetUp() override { screens::registerHistoryTypes(); }
-
     QObject *show(qml_testing::QmlHarness &harness)
     {
         QObject *root = harness.loadInline(page, {{"view", QVariant::fromValue<QObject *>(view.get())}});

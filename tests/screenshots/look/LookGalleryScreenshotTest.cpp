@@ -5,7 +5,6 @@
 #include "screens/components/ActionResultView.h"
 #include "screens/components/AddRoundedBackground.h"
 #include "screens/components/GradientBackgroundView.h"
-#include "screens/components/ComponentTypes.h"
 #include "screens/components/RoundedButtonStyle.h"
 #include "screenshots/support/Screenshots.h"
 #include "support/TestEnvironment.h"
@@ -20,6 +19,8 @@ namespace {
 // sheet with its close indicator.
 const QByteArray gallery = R"(
 import QtQuick
+import Vellumo.Platform
+import Vellumo.Screens
 
 Item {
     id: root
@@ -136,7 +137,6 @@ class LookGalleryScreenshot : public ::testing::TestWithParam<platform::Environm
 
 TEST_P(LookGalleryScreenshot, RowsToastAndSheet)
 {
-    screens::registerComponentTypes();
     testing_support::Sandbox sandbox;
     platform::Environment environment;
     environment.setColorScheme(GetParam());

@@ -1,7 +1,6 @@
 #include "app/scanner/ScannerFixture.h"
 
 #include "app/scanner/ScanOverlayView.h"
-#include "app/scanner/ScannerTypes.h"
 #include "platform/ui/harness/QmlHarness.h"
 #include "screenshots/support/Screenshots.h"
 
@@ -17,6 +16,7 @@ namespace {
 const char *hostQml = R"(
 import QtQuick
 import Vellumo.Platform
+import Vellumo.App
 
 Item {
     id: host
@@ -57,7 +57,6 @@ class ScannerScreenshot : public ScannerFixture {
 protected:
     void SetUp() override
     {
-        app::registerScannerTypes();
         static const bool installed = [] {
             qml_testing::QmlHarness::animationDriver().install();
             return true;
@@ -87,7 +86,7 @@ protected:
             window.setResizeMode(QQuickView::SizeRootObjectToView);
             window.setColor(Qt::black);
             QQmlComponent host(window.engine());
-            host.setData(hostQml, QUrl(QStringLiteral("qrc:/vellumo/ScannerScreenshotHost.qml")));
+            host.setData(hostQml, QUrl(QStringLiteral("qrc:/ScannerScreenshotHost.qml")));
             QObject *root = host.createWithInitialProperties(
                 {{QStringLiteral("representable"), QVariant::fromValue<QObject *>(representable.get())},
                  {QStringLiteral("overlay"), QVariant::fromValue<QObject *>(&overlay)}});

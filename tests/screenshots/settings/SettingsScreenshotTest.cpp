@@ -1,6 +1,5 @@
 #include "app/settings/SettingsFixture.h"
 
-#include "app/settings/SettingsTypes.h"
 #include "platform/ui/harness/QmlHarness.h"
 #include "screenshots/support/Screenshots.h"
 
@@ -15,7 +14,6 @@ class SettingsScreenshot : public SettingsFixture {
 protected:
     void SetUp() override
     {
-        app::registerSettingsTypes();
         static const bool installed = [] {
             qml_testing::QmlHarness::animationDriver().install();
             return true;
@@ -43,7 +41,7 @@ protected:
             window.setResizeMode(QQuickView::SizeRootObjectToView);
             window.setColor(Qt::black);
             QQmlComponent host(window.engine());
-            host.setData(screenshots::sheetHostQml("SettingsView"), QUrl(QStringLiteral("qrc:/vellumo/SettingsScreenshotHost.qml")));
+            host.setData(screenshots::sheetHostQml("Vellumo.App", "SettingsView"), QUrl(QStringLiteral("qrc:/SettingsScreenshotHost.qml")));
             QObject *root = host.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject *>(view.get())}});
             ASSERT_NE(root, nullptr) << host.errorString().toStdString();
             window.setContent(host.url(), &host, root);

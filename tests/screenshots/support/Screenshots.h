@@ -34,13 +34,14 @@ inline QString save(QQuickWindow &window, const QString &name)
     return !image.isNull() && image.save(path) ? path : QString();
 }
 
-// QML that shows a screen as a person sees it: the view of the given QML type, given its object as the host's
-// required property "view", presented in a sheet over the window of its presenter.
-inline QByteArray sheetHostQml(const char *viewType)
+// QML that shows a screen as a person sees it: the view of the given QML type (of the module that is imported),
+// given its object as the host's required property "view", presented in a sheet over the window of its presenter.
+inline QByteArray sheetHostQml(const char *module, const char *viewType)
 {
     return QByteArray(R"(
 import QtQuick
 import Vellumo.Platform
+import )") + module + R"(
 
 Item {
     id: host
@@ -55,7 +56,7 @@ Item {
         presentation: host.view.presentation
         isPresented: true
 
-        )") + viewType + R"( {
+        )" + viewType + R"( {
             anchors.fill: parent
             view: host.view
         }

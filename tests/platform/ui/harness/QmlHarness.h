@@ -1,13 +1,14 @@
 #pragma once
 
-// Loads one of our QML files (served from qrc:/vellumo/) into an offscreen window with its required properties, so
+// Loads one of our QML files (from whichever of our QML modules holds it) into an offscreen window with its required properties, so
 // that a test can find its items by objectName, click them and check what the C++ objects were told. Header-only:
 // the test programs of several folders include it.
 
-#include "platform/ui/UiTypes.h"
+#include "platform/ui/QmlModules.h"
 
 #include <QAnimationDriver>
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QQmlComponent>
 #include <QJSValue>
 #include <QQmlEngine>
@@ -40,13 +41,6 @@ private:
 
 class QmlHarness {
 public:
-    // Called before the first load; later subsystems add their own registrations here.
-    static std::vector<std::function<void()>> &registrations()
-    {
-        static std::vector<std::function<void()>> list{&platform::registerUiTypes};
-        return list;
-    }
-
     explicit QmlHarness(QSize size = QSize(390, 844))
     {
         static const bool once = [] {
@@ -55,8 +49,6 @@ public:
                 qputenv("QSG_RENDER_LOOP", "basic");
             QQuickStyle::setStyle(QStringLiteral("Basic"));
             animationDriver().install();
-            for (const auto &registration : registrations())
-                registration();
             return true;
         }();
         Q_UNUSED(once);
@@ -86,7 +78,7 @@ public:
                     return object
                 }
             })",
-                        QUrl(QStringLiteral("qrc:/vellumo/QmlHarnessHost.qml")));
+                        QUrl(QStringLiteral("qrc:/QmlHarnessHost.qml")));
         m_view->setContent(m_host->url(), m_host.get(), m_host->create());
         m_view->resize(size);
         m_view->show();
@@ -104,7 +96,8 @@ public:
             delete m_object;
     }
 
-    // Makes "qrc:/vellumo/<fileName>" with the given properties (required ones included); null on failure.
+    // Makes the file of that name (in whichever of our modules holds it) with the given properties (required ones
+    // included); null on failure.
     QObject *load(const QString &fileName, const QVariantMap &properties = {})
     {
         if (!m_exposed)
@@ -116,19 +109,19 @@ public:
         for (auto it = properties.begin(); it != properties.end(); ++it)
             initial.setProperty(it.key(), engine->toScriptValue(it.value()));
         const QJSValue result = host.property(QStringLiteral("make"))
-                                    .callWithInstance(host, {QJSValue(QStringLiteral("qrc:/vellumo/") + fileName), initial});
+                                    .callWithInstance(host, {QJSValue(moduleFile(fileName)), initial});
         m_object = result.toQObject();
         settle();
         return m_object;
     }
 
-    // Makes an object of QML text that is read as if it were a file of qrc:/vellumo/, so it can use our views by name.
+    // Makes an object of QML text, which imports the modules whose views it uses.
     QObject *loadInline(const QByteArray &qml, const QVariantMap &properties = {})
     {
         if (!m_exposed)
             return nullptr;
         auto *component = new QQmlComponent(m_view->engine(), m_view.get());
-        component->setData(qml, QUrl(QStringLiteral("qrc:/vellumo/InlineScene.qml")));
+        component->setData(qml, QUrl(QStringLiteral("qrc:/InlineScene.qml")));
         QQmlEngine *engine = m_view->engine();
         QQmlEngine::setObjectOwnership(m_view->rootObject(), QQmlEngine::CppOwnership);
         QQmlEngine::setObjectOwnership(component, QQmlEngine::CppOwnership);
@@ -244,6 +237,14 @@ public:
     }
 
 private:
+    // The tests name a view by its file; the names are unique across our modules.
+    static QString moduleFile(const QString &fileName)
+    {
+        QDirIterator files(QLatin1Char(':') + platform::qmlModulesRoot() + QStringLiteral("/Vellumo"), {fileName},
+                           QDir::Files, QDirIterator::Subdirectories);
+        return files.hasNext() ? QStringLiteral("qrc") + files.next() : QStringLiteral("qrc:/missing/") + fileName;
+    }
+
     std::unique_ptr<QQuickView> m_view;
     std::unique_ptr<QQmlComponent> m_host;
     QObject *m_object = nullptr;
