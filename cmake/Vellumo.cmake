@@ -43,6 +43,8 @@ function(vellumo_library name)
       URI ${ARG_URI}
       VERSION 1.0
       RESOURCE_PREFIX ${VELLUMO_QML_RESOURCE_PREFIX}
+      # Our C++ items derive from Qt Quick's; qmllint finds their bases through this.
+      DEPENDENCIES QtQuick
       QML_FILES ${ARG_QML})
     target_link_libraries(${name} INTERFACE ${name}plugin)
     # The generated registration names each header by its file name alone.
