@@ -39,12 +39,22 @@ function(vellumo_library name)
       get_filename_component(base ${f} NAME)
       set_source_files_properties(${f} PROPERTIES QT_RESOURCE_ALIAS ${base})
     endforeach()
+    # Our C++ items derive from Qt Quick's, and our types name those of the modules below: qmllint finds them
+    # through these.
+    set(dependencies QtQuick)
+    foreach(dep IN LISTS ARG_DEPENDS)
+      if(TARGET ${dep})
+        get_target_property(dep_uri ${dep} QT_QML_MODULE_URI)
+        if(dep_uri)
+          list(APPEND dependencies ${dep_uri})
+        endif()
+      endif()
+    endforeach()
     qt_add_qml_module(${name}
       URI ${ARG_URI}
       VERSION 1.0
       RESOURCE_PREFIX ${VELLUMO_QML_RESOURCE_PREFIX}
-      # Our C++ items derive from Qt Quick's; qmllint finds their bases through this.
-      DEPENDENCIES QtQuick
+      DEPENDENCIES ${dependencies}
       QML_FILES ${ARG_QML})
     target_link_libraries(${name} INTERFACE ${name}plugin)
     # The generated registration names each header by its file name alone.

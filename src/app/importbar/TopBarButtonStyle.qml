@@ -1,14 +1,17 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Vellumo.Platform
+import Vellumo.App
 
 // One segment of the import bar in TopBarButtonStyle: the fill rounded only on the bar's outer end, a sheen and a
 // grown symbol while pressed. Presses go to the style.
 T.AbstractButton {
     id: button
 
-    required property QtObject style
+    required property TopBarButtonStyleObject style
     property string symbol
     property real symbolSize: 22
     property real symbolScale: 1
@@ -23,7 +26,6 @@ T.AbstractButton {
     background: Item {
         // Rounded corners only on the outer side: a wider rounded rectangle cut by the segment's edge.
         Item {
-            id: segmentShape
             anchors.fill: parent
             clip: true
             Rectangle {
@@ -43,7 +45,6 @@ T.AbstractButton {
             opacity: button.style.sheenOpacity
             Behavior on opacity { NumberAnimation { duration: 150 } }
             Rectangle {
-                id: sheen
                 anchors.fill: parent
                 gradient: Gradient {
                     GradientStop { position: 0.0; color: Qt.rgba(1, 1, 1, 0) }

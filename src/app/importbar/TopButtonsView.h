@@ -28,7 +28,8 @@ namespace app {
 // actions. It also serves the import hosts of the application's URLs.
 class TopButtonsView : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(TopButtonsViewObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(bool highlight READ highlight NOTIFY highlightChanged)
     Q_PROPERTY(QUrl imageSelection READ imageSelection WRITE setImageSelection NOTIFY imageSelectionChanged)
     Q_PROPERTY(bool isPresentedImagePicker READ isPresentedImagePicker WRITE setIsPresentedImagePicker

@@ -2,15 +2,16 @@ import QtQuick
 import QtQuick.Dialogs
 import Qt5Compat.GraphicalEffects
 import Vellumo.Platform
+import Vellumo.App
 
 // The import bar: paste, photo and camera as one rounded bar with a rim and a soft glow, and its shadow pulsing
 // while highlighted. The photo picker is the desktop's image dialog; the scanner opens in a sheet.
 Item {
     id: root
 
-    required property QtObject object
+    required property TopButtonsViewObject object
 
-    readonly property QtObject theme: object.environment.theme
+    readonly property Theme theme: object.environment.theme
     readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
     readonly property real radius: 12
 
@@ -146,7 +147,7 @@ Item {
         }
 
         // The shadow, pulsing between the primary colour and black while highlighted.
-        property real pulse: 0
+        property real pulse
         SequentialAnimation on pulse {
             running: root.object.shadowPulses
             loops: Animation.Infinite

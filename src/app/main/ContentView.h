@@ -32,7 +32,8 @@ namespace app {
 // sheet, the scroll lock during a favourite drag and the import bar's highlight.
 class ContentView : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(ContentViewObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
     Q_PROPERTY(records::PublicSettings *settings READ settings CONSTANT)
     Q_PROPERTY(records::History *newQRCode READ newQRCode NOTIFY newQRCodeChanged)

@@ -3,18 +3,19 @@ import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
 import Vellumo.Platform
 import Vellumo.Screens
+import Vellumo.App
 
 // The main screen: the import bar above (or below) a scroll area holding the tips, the favourites and the history,
 // on the accent gradient; the two import toasts over everything and the settings sheet.
 Item {
     id: root
 
-    required property QtObject object
+    required property ContentViewObject object
 
     // The parts that other parts of the application add to the list stack and the sheets.
 
-    readonly property QtObject environment: object.environment
-    readonly property QtObject theme: environment.theme
+    readonly property Environment environment: object.environment
+    readonly property Theme theme: environment.theme
     readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
     readonly property bool buttonsAtBottom: object.moveButtonsToBottom
 

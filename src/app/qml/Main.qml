@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Window
+import Vellumo.App
 
 Window {
     id: window
     objectName: "mainWindow"
 
-    required property QtObject content
+    required property ContentViewObject content
 
     width: 390
     height: 844

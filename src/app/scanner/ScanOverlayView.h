@@ -16,7 +16,8 @@ namespace app {
 // camera access is denied, the message with the button to the desktop's camera settings.
 class ScanOverlayView : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(ScanOverlayViewObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(bool noCameraPermission READ noCameraPermission NOTIFY noCameraPermissionChanged)
     Q_PROPERTY(bool isTorchOn READ isTorchOn NOTIFY isTorchOnChanged)
     Q_PROPERTY(bool hasTorch READ hasTorch NOTIFY hasTorchChanged)

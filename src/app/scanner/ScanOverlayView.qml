@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Vellumo.Platform
+import Vellumo.App
 
 // Over the camera picture: the hint at the top, the viewfinder mark in the middle and the torch button at the
 // bottom; or, when camera access is denied, the message with the button to the desktop's camera settings.
@@ -8,11 +9,11 @@ Item {
     id: root
     objectName: "scanOverlayView"
 
-    required property QtObject overlay
+    required property ScanOverlayViewObject overlay
     // The camera picture, for the materials to blur; without it they are tinted only.
     property Item backdrop: null
 
-    readonly property QtObject theme: overlay.environment.theme
+    readonly property Theme theme: overlay.environment.theme
     // SwiftUI's default padding.
     readonly property real defaultPadding: 16
 
@@ -57,10 +58,10 @@ Item {
             anchors.bottom: parent.bottom
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottomMargin: 24
-            width: torchSymbol.implicitWidth + 2 * root.defaultPadding
-            height: torchSymbol.implicitHeight + 2 * root.defaultPadding
+            width: implicitContentWidth + 2 * root.defaultPadding
+            height: implicitContentHeight + 2 * root.defaultPadding
 
-            readonly property QtObject look: root.overlay.isTorchOn ? root.overlay.lightTheme : root.overlay.darkTheme
+            readonly property Theme look: root.overlay.isTorchOn ? root.overlay.lightTheme : root.overlay.darkTheme
 
             onClicked: root.overlay.toggleTorch()
 
@@ -71,7 +72,6 @@ Item {
                 backdrop: root.backdrop
             }
             contentItem: SystemImage {
-                id: torchSymbol
                 objectName: "torchSymbol"
                 name: root.overlay.torchSymbol
                 size: 30

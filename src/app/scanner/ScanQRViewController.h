@@ -29,7 +29,8 @@ namespace app {
 // The camera is released with the controller.
 class ScanQRViewController : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(ScanQRViewControllerObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(platform::VideoPreviewLayer *videoPreviewLayer READ videoPreviewLayer NOTIFY videoPreviewLayerChanged)
     Q_PROPERTY(platform::PinchGestureRecognizer *pinchGestureRecognizer READ pinchGestureRecognizer
                    NOTIFY pinchGestureRecognizerChanged)

@@ -1,16 +1,17 @@
 import QtQuick
 import QtMultimedia
 import Vellumo.Platform
+import Vellumo.App
 
 // The camera picture of the scanner, cropped to fill the view. A pinch or the mouse wheel zooms the camera.
 Item {
     id: root
     objectName: "scanQRViewController"
 
-    required property QtObject controller
+    required property ScanQRViewControllerObject controller
 
-    readonly property QtObject previewLayer: controller.videoPreviewLayer
-    readonly property QtObject pinch: controller.pinchGestureRecognizer
+    readonly property VideoPreviewLayer previewLayer: controller.videoPreviewLayer
+    readonly property PinchGestureRecognizer pinch: controller.pinchGestureRecognizer
 
     Component.onCompleted: controller.loadViewIfNeeded()
 

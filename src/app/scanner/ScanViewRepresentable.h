@@ -41,7 +41,8 @@ private:
 // release it with deleteLater when the sheet closes: that releases the camera.
 class ScanViewRepresentable : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(ScanViewRepresentableObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(app::ScanQRViewController *controller READ controller NOTIFY controllerChanged)
 
 public:

@@ -1,12 +1,12 @@
 import QtQuick
-import Vellumo.Platform
+import Vellumo.App
 
 // Hosts the scanner controller: made when this view is, shown as soon as it exists.
 Item {
     id: root
     objectName: "scanViewRepresentable"
 
-    required property QtObject representable
+    required property ScanViewRepresentableObject representable
 
     Component.onCompleted: representable.host()
 

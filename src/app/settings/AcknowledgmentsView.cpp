@@ -39,7 +39,7 @@ void AcknowledgmentsView::openProject(int index)
 {
     if (index < 0 || index >= m_projects.size())
         return;
-    WendricCommon::UIViewControllerWrapper::presentSafariFor(static_cast<AcknowledgedProject *>(m_projects[index])->page());
+    WendricCommon::UIViewControllerWrapper::presentSafariFor(m_projects[index]->page());
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/URL.h"
 #include "platform/ui/Environment.h"
+#include "platform/ui/ListProperty.h"
 #include "platform/ui/PresentationOptions.h"
 #include "screens/components/GradientBackgroundView.h"
 #include "screens/components/RoundedButtonStyle.h"
@@ -16,7 +17,8 @@ namespace app {
 // A project the program is built on, with the page that opens from its button.
 class AcknowledgedProject : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(screens::RoundedButtonStyle *style READ style CONSTANT)
 
@@ -37,15 +39,20 @@ private:
 // stops at medium height only.
 class AcknowledgmentsView : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
-    Q_PROPERTY(QList<QObject *> projects READ projects CONSTANT)
+    QML_NAMED_ELEMENT(AcknowledgmentsViewObject)
+    QML_UNCREATABLE("made by the C++ side only")
+    Q_PROPERTY(QQmlListProperty<app::AcknowledgedProject> projects READ projectsForQml CONSTANT)
     Q_PROPERTY(platform::PresentationOptions *presentation READ presentation CONSTANT)
     Q_PROPERTY(screens::GradientBackgroundView *background READ background CONSTANT)
 
 public:
     explicit AcknowledgmentsView(platform::Environment *environment, QObject *parent = nullptr);
 
-    QList<QObject *> projects() const { return m_projects; }
+    QList<AcknowledgedProject *> projects() const { return m_projects; }
+    QQmlListProperty<AcknowledgedProject> projectsForQml() const
+    {
+        return platform::readOnlyListProperty(this, m_projects);
+    }
     platform::PresentationOptions *presentation() const { return m_presentation; }
     screens::GradientBackgroundView *background() const { return m_background; }
     Q_INVOKABLE QString localized(const QString &key) const;
@@ -54,7 +61,7 @@ public:
     Q_INVOKABLE void openProject(int index);
 
 private:
-    QList<QObject *> m_projects;
+    QList<AcknowledgedProject *> m_projects;
     platform::PresentationOptions *m_presentation;
     screens::GradientBackgroundView *m_background;
 };

@@ -1,17 +1,20 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Vellumo.Platform
 import Vellumo.Screens
+import Vellumo.App
 
 // The acknowledgments sheet: the thank-you line and a button per credited project over the gradient.
 Item {
     id: root
 
-    required property QtObject view
-    required property QtObject environment
+    required property AcknowledgmentsViewObject view
+    required property Environment environment
 
-    readonly property QtObject theme: environment.theme
+    readonly property Theme theme: environment.theme
 
     GradientBackgroundView {
         anchors.fill: parent
@@ -56,7 +59,8 @@ Item {
                 Repeater {
                     model: root.view.projects
                     delegate: RoundedButtonStyle {
-                        required property QtObject modelData
+                        id: project
+                        required property AcknowledgedProject modelData
                         required property int index
                         objectName: "projectRow" + index
                         width: parent.width
@@ -65,7 +69,7 @@ Item {
 
                         Text {
                             horizontalAlignment: Text.AlignHCenter
-                            text: modelData.name
+                            text: project.modelData.name
                             textFormat: Text.PlainText
                             font: root.theme.body
                             color: root.theme.accentColor

@@ -36,7 +36,7 @@ QList<WendricCommon::WendricApp> BillboardView::shownApps()
 bool BillboardView::showsBadge(int index) const
 {
     return index == 0 && index < m_rows.size() &&
-           static_cast<BillboardRow *>(m_rows[0])->app() == WendricCommon::WendricApp::tallowick && showNew();
+           m_rows[0]->app() == WendricCommon::WendricApp::tallowick && showNew();
 }
 
 QString BillboardView::localized(const QString &key) const
@@ -48,7 +48,7 @@ void BillboardView::tapRow(int index)
 {
     if (index < 0 || index >= m_rows.size())
         return;
-    const auto *row = static_cast<BillboardRow *>(m_rows[index]);
+    const auto *row = m_rows[index];
     if (row->app() == WendricCommon::WendricApp::tallowick)
         m_showNew.set(false);
     platform::URLOpener::shared().open(row->app().link(), {});

@@ -3,6 +3,7 @@
 #include "common/apps/WendricApp.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/Environment.h"
+#include "platform/ui/ListProperty.h"
 #include "screens/components/RoundedButtonStyle.h"
 
 #include <QImage>
@@ -16,7 +17,8 @@ namespace app {
 // One row of the maker's other applications: icon, name and description, opening the store page.
 class BillboardRow : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(int appID READ appID CONSTANT)
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QString description READ description CONSTANT)
@@ -44,9 +46,10 @@ private:
 // wears a "New" badge until it has been tapped once.
 class BillboardView : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(BillboardViewObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(bool showNew READ showNew NOTIFY showNewChanged)
-    Q_PROPERTY(QList<QObject *> rows READ rows CONSTANT)
+    Q_PROPERTY(QQmlListProperty<app::BillboardRow> rows READ rowsForQml CONSTANT)
 
 public:
     BillboardView(platform::Binding<bool> showNew, platform::Environment *environment, QObject *parent = nullptr);
@@ -55,7 +58,8 @@ public:
     static QList<WendricCommon::WendricApp> shownApps();
 
     bool showNew() const { return m_showNew.get(); }
-    QList<QObject *> rows() const { return m_rows; }
+    QList<BillboardRow *> rows() const { return m_rows; }
+    QQmlListProperty<BillboardRow> rowsForQml() const { return platform::readOnlyListProperty(this, m_rows); }
     // Whether the row at index wears the badge now.
     Q_INVOKABLE bool showsBadge(int index) const;
     Q_INVOKABLE QString localized(const QString &key) const;
@@ -68,7 +72,7 @@ signals:
 
 private:
     platform::Binding<bool> m_showNew;
-    QList<QObject *> m_rows;
+    QList<BillboardRow *> m_rows;
 };
 
 } // namespace app

@@ -1,17 +1,20 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Vellumo.Platform
 import Vellumo.Screens
+import Vellumo.App
 
 // The maker's other applications: a row each with icon, name and description; the first wears the "New" badge
 // while its object says so.
 Column {
     id: root
 
-    required property QtObject object
-    required property QtObject environment
+    required property BillboardViewObject object
+    required property Environment environment
 
-    readonly property QtObject theme: environment.theme
+    readonly property Theme theme: environment.theme
 
     spacing: 12
 
@@ -19,7 +22,7 @@ Column {
         model: root.object.rows
         delegate: Item {
             id: entry
-            required property QtObject modelData
+            required property BillboardRow modelData
             required property int index
             width: root.width
             height: button.height

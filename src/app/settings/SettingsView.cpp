@@ -52,8 +52,8 @@ SettingsView::SettingsView(screens::AuthenticationManager &authentication, platf
                                           &SettingsView::setIsPresentingShareTheAppSheet,
                                           &SettingsView::isPresentingShareTheAppSheetChanged),
         m_shareSheetBackground, environment, this);
-    for (auto *&background : m_switchBackgrounds)
-        background = new screens::AddRoundedBackground(environment, 12, false, this);
+    for (int i = 0; i < 3; ++i)
+        m_switchBackgrounds << new screens::AddRoundedBackground(environment, 12, false, this);
     for (auto *&row : m_rows)
         row = new screens::RoundedButtonStyle(environment, this);
 
@@ -137,11 +137,6 @@ bool SettingsView::showsOnboardingRow() const
 QImage SettingsView::makerLogo() const
 {
     return ImageResource::makerLogo();
-}
-
-QList<QObject *> SettingsView::switchBackgrounds() const
-{
-    return {m_switchBackgrounds[0], m_switchBackgrounds[1], m_switchBackgrounds[2]};
 }
 
 QString SettingsView::localized(const QString &key) const

@@ -8,6 +8,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/AppStorage.h"
 #include "platform/ui/Environment.h"
+#include "platform/ui/ListProperty.h"
 #include "platform/ui/PresentationOptions.h"
 #include "records/settings/PublicSettings.h"
 #include "screens/components/AddRoundedBackground.h"
@@ -31,7 +32,8 @@ namespace app {
 // maker's other applications and the version footer.
 class SettingsView : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(SettingsViewObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(records::PublicSettings *settings READ settings CONSTANT)
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
     Q_PROPERTY(bool isPresentingShareTheAppSheet READ isPresentingShareTheAppSheet
@@ -54,7 +56,7 @@ class SettingsView : public QObject {
     Q_PROPERTY(app::AcknowledgmentsView *acknowledgments READ acknowledgments CONSTANT)
     Q_PROPERTY(app::BillboardView *billboard READ billboard CONSTANT)
     // The looks of the switch rows and of the button rows, top to bottom.
-    Q_PROPERTY(QList<QObject *> switchBackgrounds READ switchBackgrounds CONSTANT)
+    Q_PROPERTY(QQmlListProperty<screens::AddRoundedBackground> switchBackgrounds READ switchBackgroundsForQml CONSTANT)
     Q_PROPERTY(screens::RoundedButtonStyle *exportRow READ exportRow CONSTANT)
     Q_PROPERTY(screens::RoundedButtonStyle *onboardingRow READ onboardingRow CONSTANT)
     Q_PROPERTY(screens::RoundedButtonStyle *shareRow READ shareRow CONSTANT)
@@ -99,7 +101,11 @@ public:
     WendricCommon::ShareTheAppSheet *shareTheAppSheet() const { return m_shareTheAppSheet; }
     AcknowledgmentsView *acknowledgments() const { return m_acknowledgments; }
     BillboardView *billboard() const { return m_billboard; }
-    QList<QObject *> switchBackgrounds() const;
+    QList<screens::AddRoundedBackground *> switchBackgrounds() const { return m_switchBackgrounds; }
+    QQmlListProperty<screens::AddRoundedBackground> switchBackgroundsForQml() const
+    {
+        return platform::readOnlyListProperty(this, m_switchBackgrounds);
+    }
     screens::RoundedButtonStyle *exportRow() const { return m_rows[0]; }
     screens::RoundedButtonStyle *onboardingRow() const { return m_rows[1]; }
     screens::RoundedButtonStyle *shareRow() const { return m_rows[2]; }
@@ -146,7 +152,7 @@ private:
     WendricCommon::ShareTheAppSheet *m_shareTheAppSheet;
     AcknowledgmentsView *m_acknowledgments;
     BillboardView *m_billboard;
-    screens::AddRoundedBackground *m_switchBackgrounds[3] = {};
+    QList<screens::AddRoundedBackground *> m_switchBackgrounds;
     screens::RoundedButtonStyle *m_rows[6] = {};
 };
 

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Vellumo.Platform
 import Vellumo.Common
 import Vellumo.Screens
+import Vellumo.App
 
 // The settings sheet: switches, buttons, the about section, the maker's applications and the footer in one scrolling
 // column over the accent gradient, with the share-this-app and acknowledgments sheets above. Everything it shows and
@@ -11,17 +12,17 @@ import Vellumo.Screens
 Item {
     id: root
 
-    required property QtObject view
+    required property SettingsViewObject view
 
-    readonly property QtObject environment: view.environment
-    readonly property QtObject theme: environment.theme
+    readonly property Environment environment: view.environment
+    readonly property Theme theme: environment.theme
     readonly property real stackSpacing: 8
 
     Component.onCompleted: view.appear()
 
     component SwitchRow: AddRoundedBackground {
         id: row
-        required property Item screen
+        required property Theme theme
         property string title
         property bool on
         property color tint
@@ -40,8 +41,8 @@ Item {
                 id: label
                 Layout.fillWidth: true
                 text: row.title
-                font: row.screen.theme.body
-                color: row.screen.theme.primary
+                font: row.theme.body
+                color: row.theme.primary
                 wrapMode: Text.Wrap
                 opacity: toggle.enabled ? 1 : 0.5
             }
@@ -59,7 +60,7 @@ Item {
                     x: toggle.leftPadding
                     y: (toggle.height - height) / 2
                     radius: height / 2
-                    color: toggle.checked ? row.tint : row.screen.theme.quaternary
+                    color: toggle.checked ? row.tint : row.theme.quaternary
                     opacity: toggle.enabled ? 1 : 0.5
                     Behavior on color { ColorAnimation { duration: 150 } }
                     Rectangle {
@@ -78,7 +79,7 @@ Item {
 
     component ButtonRow: RoundedButtonStyle {
         id: button
-        required property Item screen
+        required property Theme theme
         property string title
         property string symbol
         width: parent ? parent.width : 0
@@ -87,22 +88,22 @@ Item {
             Text {
                 Layout.fillWidth: true
                 text: button.title
-                font: button.screen.theme.body
-                color: button.screen.theme.accentColor
+                font: button.theme.body
+                color: button.theme.accentColor
                 wrapMode: Text.Wrap
             }
             SystemImage {
                 Layout.minimumWidth: 26
                 name: button.symbol
-                size: button.screen.theme.callout.pixelSize + 2
-                color: button.screen.theme.secondary
+                size: button.theme.callout.pixelSize + 2
+                color: button.theme.secondary
             }
         }
     }
 
     component SectionHeader: RowLayout {
         id: header
-        required property Item screen
+        required property Theme theme
         property string title
         width: parent ? parent.width : 0
         height: implicitHeight + 8
@@ -110,19 +111,19 @@ Item {
             Layout.fillWidth: true
             Layout.leftMargin: 8
             implicitHeight: 0.3
-            color: header.screen.theme.tertiary
+            color: header.theme.tertiary
         }
         Text {
             objectName: "settingsView.divider"
             text: header.title
-            font: header.screen.theme.footnote
-            color: header.screen.theme.secondary
+            font: header.theme.footnote
+            color: header.theme.secondary
         }
         Rectangle {
             Layout.fillWidth: true
             Layout.rightMargin: 8
             implicitHeight: 0.3
-            color: header.screen.theme.tertiary
+            color: header.theme.tertiary
         }
     }
 
@@ -149,7 +150,7 @@ Item {
             spacing: root.stackSpacing
 
             SwitchRow {
-                screen: root
+                theme: root.theme
                 objectName: "trimRow"
                 object: root.view.switchBackgrounds[0]
                 title: root.view.localized("Trim non-URL parts")
@@ -158,7 +159,7 @@ Item {
                 onToggled: on => root.view.settings.trimNonURLParts = on
             }
             SwitchRow {
-                screen: root
+                theme: root.theme
                 objectName: "lockRow"
                 object: root.view.switchBackgrounds[1]
                 title: root.view.lockSwitchTitle
@@ -168,7 +169,7 @@ Item {
                 onToggled: on => root.view.localAuthenticationSwitch = on
             }
             SwitchRow {
-                screen: root
+                theme: root.theme
                 objectName: "moveButtonsRow"
                 object: root.view.switchBackgrounds[2]
                 title: root.view.localized("Move buttons to bottom")
@@ -177,7 +178,7 @@ Item {
                 onToggled: on => root.view.settings.moveButtonsToBottom = on
             }
             ButtonRow {
-                screen: root
+                theme: root.theme
                 objectName: "exportRow"
                 style: root.view.exportRow
                 title: root.view.localized("Export CSV")
@@ -185,7 +186,7 @@ Item {
                 onClicked: root.view.exportCSV()
             }
             ButtonRow {
-                screen: root
+                theme: root.theme
                 objectName: "onboardingRow"
                 visible: root.view.showsOnboardingRow
                 style: root.view.onboardingRow
@@ -194,12 +195,12 @@ Item {
                 onClicked: root.view.showOnboardingAgain()
             }
             SectionHeader {
-                screen: root
+                theme: root.theme
                 objectName: "aboutHeader"
                 title: root.view.localized("ABOUT")
             }
             ButtonRow {
-                screen: root
+                theme: root.theme
                 objectName: "shareRow"
                 style: root.view.shareRow
                 title: root.view.localized("Share Vellumo")
@@ -207,7 +208,7 @@ Item {
                 onClicked: root.view.shareThisApp()
             }
             ButtonRow {
-                screen: root
+                theme: root.theme
                 objectName: "feedbackRow"
                 style: root.view.feedbackRow
                 title: root.view.localized("Send feedback")
@@ -215,7 +216,7 @@ Item {
                 onClicked: root.view.sendFeedback()
             }
             ButtonRow {
-                screen: root
+                theme: root.theme
                 objectName: "acknowledgmentsRow"
                 style: root.view.acknowledgmentsRow
                 title: root.view.localized("Acknowledgments")
@@ -256,7 +257,7 @@ Item {
                 }
             }
             SectionHeader {
-                screen: root
+                theme: root.theme
                 objectName: "myAppsHeader"
                 title: root.view.localized("MY APPS")
             }

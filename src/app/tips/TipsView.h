@@ -19,7 +19,8 @@ namespace app {
 // the import bar. "Close" hides the onboarding for good (until the settings turn it on again).
 class TipsView : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(TipsViewObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(int page READ page NOTIFY pageChanged)
     Q_PROPERTY(bool direction READ direction NOTIFY directionChanged)
     Q_PROPERTY(bool animationTrigger READ animationTrigger NOTIFY animationTriggerChanged)

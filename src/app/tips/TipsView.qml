@@ -1,9 +1,12 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Vellumo.Platform
 import Vellumo.Screens
+import Vellumo.App
 
 // The onboarding card: the current page (pushed in from the side the last change went), the page dots and the
 // Prev / Next / Close row, on the rounded background; a sideways drag on it swipes. Everything it shows and does
@@ -11,9 +14,9 @@ import Vellumo.Screens
 Item {
     id: root
 
-    required property QtObject view
+    required property TipsViewObject view
 
-    readonly property QtObject theme: view.environment.theme
+    readonly property Theme theme: view.environment.theme
     readonly property real stackSpacing: 8
     readonly property int defaultAnimationDuration: 350
 
@@ -187,12 +190,13 @@ Item {
                 wrapMode: Text.Wrap
             }
             Repeater {
-                model: root.view.importRows.slice(0, 3)
+                // The rows above the divider.
+                model: 3
                 delegate: TipRow {
-                    required property var modelData
+                    required property int index
                     Layout.fillWidth: true
-                    symbol: modelData.symbol
-                    text: modelData.text
+                    symbol: root.view.importRows[index].symbol
+                    text: root.view.importRows[index].text
                 }
             }
             Divider { Layout.fillWidth: true }
@@ -222,14 +226,13 @@ Item {
                 wrapMode: Text.Wrap
             }
             Repeater {
-                model: root.view.anywhereRows.slice(0, 3)
+                model: 3
                 delegate: TipRow {
-                    required property var modelData
-                    objectName: "anywhereRow" + index
                     required property int index
+                    objectName: "anywhereRow" + index
                     Layout.fillWidth: true
-                    symbol: modelData.symbol
-                    text: modelData.text
+                    symbol: root.view.anywhereRows[index].symbol
+                    text: root.view.anywhereRows[index].text
                 }
             }
             Divider { Layout.fillWidth: true }
@@ -305,11 +308,10 @@ Item {
                     AbstractButton {
                         objectName: "tipsView.prev"
                         opacity: root.view.page === 0 ? 0 : 1
-                        implicitWidth: prevRow.implicitWidth
-                        implicitHeight: prevRow.implicitHeight + 8
+                        implicitWidth: implicitContentWidth
+                        implicitHeight: implicitContentHeight + 8
                         onClicked: root.view.showPreviousTip()
                         contentItem: Row {
-                            id: prevRow
                             spacing: 2
                             SystemImage { name: "chevron.left"; size: root.theme.body.pixelSize + 2; color: root.theme.secondary; anchors.verticalCenter: parent.verticalCenter }
                             Text { text: root.view.localized("Prev"); font: root.theme.body; color: root.theme.primary; anchors.verticalCenter: parent.verticalCenter }
@@ -319,19 +321,18 @@ Item {
                     AbstractButton {
                         objectName: "tipsView.close"
                         visible: root.view.page === 2
-                        implicitWidth: closeText.implicitWidth
-                        implicitHeight: closeText.implicitHeight + 8
+                        implicitWidth: implicitContentWidth
+                        implicitHeight: implicitContentHeight + 8
                         onClicked: root.view.closeTips()
-                        contentItem: Text { id: closeText; text: root.view.localized("Close"); font: root.theme.body; color: root.theme.primary; verticalAlignment: Text.AlignVCenter }
+                        contentItem: Text { text: root.view.localized("Close"); font: root.theme.body; color: root.theme.primary; verticalAlignment: Text.AlignVCenter }
                     }
                     AbstractButton {
                         objectName: "tipsView.next"
                         visible: root.view.page !== 2
-                        implicitWidth: nextRow.implicitWidth
-                        implicitHeight: nextRow.implicitHeight + 8
+                        implicitWidth: implicitContentWidth
+                        implicitHeight: implicitContentHeight + 8
                         onClicked: root.view.showNextTip()
                         contentItem: Row {
-                            id: nextRow
                             spacing: 2
                             Text { text: root.view.localized("Next"); font: root.theme.body; color: root.theme.primary; anchors.verticalCenter: parent.verticalCenter }
                             SystemImage { name: "chevron.right"; size: root.theme.body.pixelSize + 2; color: root.theme.secondary; anchors.verticalCenter: parent.verticalCenter }

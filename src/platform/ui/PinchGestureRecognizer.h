@@ -11,7 +11,8 @@ namespace platform {
 // start of the gesture (1 at its start).
 class PinchGestureRecognizer : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(double scale READ scale NOTIFY scaleChanged)
 

@@ -3,6 +3,7 @@
 #include "common/settings/ObservableUserDefault.h"
 
 #include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <memory>
 
@@ -15,6 +16,7 @@ std::shared_ptr<platform::UserDefaults> appGroupDefaults();
 // ones; a write is stored at once and announced on the main queue after.
 class PublicSettings : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool hideOnboarding READ hideOnboarding WRITE setHideOnboarding NOTIFY hideOnboardingChanged)
     Q_PROPERTY(bool trimNonURLParts READ trimNonURLParts WRITE setTrimNonURLParts NOTIFY trimNonURLPartsChanged)
     Q_PROPERTY(bool lockHistory READ lockHistory WRITE setLockHistory NOTIFY lockHistoryChanged)
