@@ -4,6 +4,7 @@
 #include "platform/store/Schema.h"
 
 #include <QDateTime>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
 
@@ -16,6 +17,9 @@ platform::store::Schema schema();
 // A code the user promoted: kept in the user's own order (larger orderIndex first), with an optional title.
 class Favorite : public platform::store::PersistentModel {
     Q_OBJECT
+    // Named in QML while this is the current layout (Records.h).
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(QString uuid READ uuid WRITE setUuid NOTIFY uuidChanged)
     Q_PROPERTY(double orderIndex READ orderIndex WRITE setOrderIndex NOTIFY orderIndexChanged)
     // Undefined in QML when the user gave no title.
@@ -52,6 +56,9 @@ signals:
 // A code the user met recently.
 class History : public platform::store::PersistentModel {
     Q_OBJECT
+    // Named in QML while this is the current layout (Records.h).
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(QString uuid READ uuid WRITE setUuid NOTIFY uuidChanged)
     Q_PROPERTY(QDateTime date READ date WRITE setDate NOTIFY dateChanged)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)

@@ -14,7 +14,8 @@ namespace screens {
 // time the flag turns true it is cleared again one second later. The owner keeps the flag; this holds a binding.
 class ActionResultView : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(ActionResultViewObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(bool isPresented READ isPresented WRITE setIsPresented NOTIFY isPresentedChanged)
     Q_PROPERTY(QString systemImageName READ systemImageName CONSTANT)
     Q_PROPERTY(QString text READ text CONSTANT)

@@ -1,17 +1,18 @@
 import QtQuick
 import Vellumo.Platform
+import Vellumo.Screens
 
 // The result toast, a layer over its owner's content: while shown, a nearly clear veil over the whole window takes
 // the touches, and a frosted card in the middle shows the symbol over the text; it fades in and out.
 Item {
     id: root
 
-    required property QtObject object
+    required property ActionResultViewObject object
     // What the card's material blurs: the owner's content below (never an ancestor of this toast).
     property Item backdrop: null
 
-    readonly property QtObject theme: object.environment.theme
-    readonly property bool presented: object.isPresented
+    readonly property Theme theme: root.object.environment.theme
+    readonly property bool presented: root.object.isPresented
 
     Rectangle {
         objectName: "toastBackdrop"

@@ -16,7 +16,8 @@ namespace screens {
 // environment, the pressed look from whoever applies it. Its QML file draws these values.
 class AddRoundedBackground : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(AddRoundedBackgroundObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(double radius READ radius CONSTANT)
     Q_PROPERTY(bool isPressed READ isPressed WRITE setIsPressed NOTIFY isPressedChanged)
     Q_PROPERTY(bool dark READ isDark NOTIFY appearanceChanged)

@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Vellumo.Screens
 
 // Draws an AddRoundedBackground behind its children: fill, sheen, rim and inner glow flattened into one group with a
 // shadow, the pressed look springing into place. The whole piece (children included) grows while pressed unless
@@ -7,30 +8,30 @@ import Qt5Compat.GraphicalEffects
 Item {
     id: root
 
-    required property QtObject object
+    required property AddRoundedBackgroundObject object
     property bool appliesScale: true
     default property alias content: holder.data
 
-    readonly property real radius: object.radius
+    readonly property real radius: root.object.radius
     // The pressed look, animated.
-    property real sheenOpacity: object.sheenOpacity
-    property real shadowOpacity: object.shadowOpacity
-    property real shadowRadius: object.shadowRadius
-    property real pressScale: object.scale
+    property real sheenOpacity: root.object.sheenOpacity
+    property real shadowOpacity: root.object.shadowOpacity
+    property real shadowRadius: root.object.shadowRadius
+    property real pressScale: root.object.scale
+    readonly property int springDuration: root.object.springResponse * 1000
 
     // Shader effects need a graphics API; the software renderer gets the same layers without blur and shadow.
     readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
 
     // A spring of response 0.5 s and damping fraction 0.7: settles in about half a second with a small overshoot.
     component PressSpring: NumberAnimation {
-        duration: root.object.springResponse * 1000
         easing.type: Easing.OutBack
         easing.overshoot: 1.1
     }
-    Behavior on sheenOpacity { PressSpring {} }
-    Behavior on shadowOpacity { PressSpring {} }
-    Behavior on shadowRadius { PressSpring {} }
-    Behavior on pressScale { PressSpring {} }
+    Behavior on sheenOpacity { PressSpring { duration: root.springDuration } }
+    Behavior on shadowOpacity { PressSpring { duration: root.springDuration } }
+    Behavior on shadowRadius { PressSpring { duration: root.springDuration } }
+    Behavior on pressScale { PressSpring { duration: root.springDuration } }
 
     scale: appliesScale ? pressScale : 1
     implicitWidth: holder.children.length > 0 ? holder.children[0].implicitWidth : 0

@@ -15,7 +15,8 @@ namespace screens {
 // The document picker for one item: the first picked URL goes to the callback; a cancelled picker reports nothing.
 class DocumentPickerViewRepresentable : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(DocumentPickerViewRepresentableObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(platform::DocumentPickerViewController *controller READ controller CONSTANT)
 
 public:

@@ -1,12 +1,13 @@
 import QtQuick
 import Vellumo.Platform
+import Vellumo.Screens
 
 // The document picker of a DocumentPickerViewRepresentable: the desktop's dialog opens as soon as this is shown.
 // finished() follows a pick or a cancel, so that whatever presented it can close.
 Item {
     id: root
 
-    required property QtObject object
+    required property DocumentPickerViewRepresentableObject object
     property bool openWhenShown: true
 
     signal finished()

@@ -13,7 +13,8 @@ namespace screens {
 // (dark). From system version 26 on, a screen can ask it to stay clear.
 class GradientBackgroundView : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(GradientBackgroundViewObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(bool hideOn26 READ hideOn26 CONSTANT)
     Q_PROPERTY(bool isClear READ isClear NOTIFY changed)
     Q_PROPERTY(QColor topColor READ topColor NOTIFY changed)

@@ -1,11 +1,12 @@
 import QtQuick
+import Vellumo.Screens
 
 // The accent gradient over an opaque white or black, filling its parent (under bars and the home indicator too);
 // nothing at all when the object is clear.
 Item {
     id: root
 
-    required property QtObject object
+    required property GradientBackgroundViewObject object
 
     Rectangle {
         objectName: "gradientBacking"

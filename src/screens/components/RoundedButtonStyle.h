@@ -15,7 +15,8 @@ namespace screens {
 // keeps it as long as the button is held. One per button; its QML file is the button itself.
 class RoundedButtonStyle : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(RoundedButtonStyleObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(double scaledPaddingHorizontal READ scaledPaddingHorizontal NOTIFY metricsChanged)
     Q_PROPERTY(double scaledPaddingVertical READ scaledPaddingVertical NOTIFY metricsChanged)
     Q_PROPERTY(double scaledMinHeight READ scaledMinHeight NOTIFY metricsChanged)

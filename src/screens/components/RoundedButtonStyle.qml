@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Templates as T
+import Vellumo.Screens
 
 // A full-width action row in RoundedButtonStyle: the label (its one child) leading and vertically centred, padded,
 // at least scaledMinHeight high, on the rounded background. Presses go to the style, which holds the pressed look.
 T.AbstractButton {
     id: button
 
-    required property QtObject style
+    required property RoundedButtonStyleObject style
     default property Item label
 
     leftPadding: style.scaledPaddingHorizontal
@@ -15,7 +16,7 @@ T.AbstractButton {
     bottomPadding: style.scaledPaddingVertical
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: Math.max(style.scaledMinHeight, implicitContentHeight + topPadding + bottomPadding)
-    scale: roundedBackground.pressScale
+    scale: (button.background as AddRoundedBackground)?.pressScale ?? 1
     focusPolicy: Qt.TabFocus
 
     onPressedChanged: style.isPressed = pressed
@@ -40,7 +41,6 @@ T.AbstractButton {
     }
 
     background: AddRoundedBackground {
-        id: roundedBackground
         object: button.style.background
         appliesScale: false
     }

@@ -14,7 +14,8 @@ namespace screens {
 // as its text needs at the width it is offered, so a long text grows the screen instead of scrolling itself.
 class SelectableTextViewRepresentable : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(SelectableTextViewRepresentableObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
 

@@ -1,14 +1,21 @@
 import QtQuick
+import Vellumo.Screens
 
 // Read-only text that can be selected and copied, wrapping by words, exactly as high as its text at its width.
 Item {
     id: root
 
-    required property QtObject object
+    required property SelectableTextViewRepresentableObject object
     // The text's colour; the text view draws in the primary colour of its surroundings.
     property color textColor: "black"
 
-    implicitHeight: object.text, object.font, object.heightForWidth(width)
+    implicitHeight: root.fittingHeight(root.object.text, root.object.font, root.width)
+
+    // The object's height for the width; the text and the font are passed as well, so that the height follows them
+    // (reads whose values go unused are dropped when the binding is compiled).
+    function fittingHeight(text: string, font: font, width: real): real {
+        return root.object.heightForWidth(width)
+    }
 
     TextEdit {
         objectName: "selectableText"

@@ -76,6 +76,7 @@ QRDetailView::QRDetailView(bool isFavorite, Callbacks callbacks, const ViewObjec
     m_openURLErrorToast = makeToast(&O::isPresentedOpenURLErrorResult, &O::setIsPresentedOpenURLErrorResult,
                                     &O::isPresentedOpenURLErrorResultChanged, "questionmark.diamond.fill",
                                     "Not a valid link");
+    m_toasts = {m_copiedToast, m_activityToast, m_savedToast, m_saveErrorToast, m_openURLErrorToast};
 
     for (RoundedButtonStyle *&row : m_rows)
         row = new RoundedButtonStyle(environment, this);
@@ -129,11 +130,6 @@ ActionResultView *QRDetailView::makeToast(bool (QRDetailViewObject::*get)() cons
 {
     return new ActionResultView(platform::Binding<bool>::property(m_viewObject, get, set, changed),
                                 QString::fromLatin1(symbol), QString::fromLatin1(text), m_environment, this);
-}
-
-QList<QObject *> QRDetailView::toasts() const
-{
-    return {m_copiedToast, m_activityToast, m_savedToast, m_saveErrorToast, m_openURLErrorToast};
 }
 
 void QRDetailView::updateTextView()

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/URL.h"
 #include "platform/ui/Environment.h"
+#include "platform/ui/ListProperty.h"
 #include "platform/ui/PresentationOptions.h"
 #include "platform/ui/ShareLink.h"
 #include "screens/components/ActionResultView.h"
@@ -33,14 +34,15 @@ namespace screens {
 // whatever it changes goes to the presenter through the three callbacks, and the presenter passes isFavorite anew.
 class QRDetailView : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(QRDetailViewObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY isFavoriteChanged)
     Q_PROPERTY(screens::QRDetailViewObject *viewObject READ viewObject CONSTANT)
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
     Q_PROPERTY(platform::PresentationOptions *presentation READ presentation CONSTANT)
     Q_PROPERTY(screens::GradientBackgroundView *background READ background CONSTANT)
     // The five result toasts, in drawing order.
-    Q_PROPERTY(QList<QObject *> toasts READ toasts CONSTANT)
+    Q_PROPERTY(QQmlListProperty<screens::ActionResultView> toasts READ toastsForQml CONSTANT)
     Q_PROPERTY(screens::SelectableTextViewRepresentable *textView READ textView CONSTANT)
     Q_PROPERTY(screens::RoundedButtonStyle *favoriteRow READ favoriteRow CONSTANT)
     Q_PROPERTY(screens::RoundedButtonStyle *extractLinkRow READ extractLinkRow CONSTANT)
@@ -103,7 +105,8 @@ public:
     platform::Environment *environment() const { return m_environment; }
     platform::PresentationOptions *presentation() const { return m_presentation; }
     GradientBackgroundView *background() const { return m_background; }
-    QList<QObject *> toasts() const;
+    QList<ActionResultView *> toasts() const { return m_toasts; }
+    QQmlListProperty<ActionResultView> toastsForQml() const { return platform::readOnlyListProperty(this, m_toasts); }
     ActionResultView *copiedToast() const { return m_copiedToast; }
     ActionResultView *activityToast() const { return m_activityToast; }
     ActionResultView *savedToast() const { return m_savedToast; }
@@ -186,6 +189,7 @@ private:
     ActionResultView *m_savedToast = nullptr;
     ActionResultView *m_saveErrorToast = nullptr;
     ActionResultView *m_openURLErrorToast = nullptr;
+    QList<ActionResultView *> m_toasts;
     SelectableTextViewRepresentable *m_textView = nullptr;
     RoundedButtonStyle *m_rows[7] = {};
     platform::ShareLink *m_shareLink = nullptr;

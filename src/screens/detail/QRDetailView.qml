@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Vellumo.Platform
@@ -11,35 +11,34 @@ import Vellumo.Screens
 Item {
     id: root
 
-    required property QtObject view
+    required property QRDetailViewObject view
 
-    readonly property QtObject object: view.viewObject
-    readonly property QtObject environment: view.environment
-    readonly property QtObject theme: environment.theme
+    readonly property Environment environment: root.view.environment
+    readonly property Theme theme: root.environment.theme
     // SwiftUI's default spacing of stacks, and its default animation.
     readonly property real stackSpacing: 8
     readonly property int defaultAnimationDuration: 350
 
-    Component.onCompleted: view.appear()
+    Component.onCompleted: root.view.appear()
 
     component ActionRow: RoundedButtonStyle {
         id: row
-        required property Item screen
+        required property Theme theme
         property string symbol
         width: parent ? parent.width : 0
 
         RowLayout {
-            spacing: row.screen.stackSpacing
+            spacing: row.spacing
             SystemImage {
                 name: row.symbol
-                size: row.screen.theme.body.pixelSize + 2
-                color: row.screen.theme.accentColor
+                size: row.theme.body.pixelSize + 2
+                color: row.theme.accentColor
                 Layout.minimumWidth: 22
             }
             Text {
                 text: row.text
-                font: row.screen.theme.body
-                color: row.screen.theme.accentColor
+                font: row.theme.body
+                color: row.theme.accentColor
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
@@ -48,7 +47,7 @@ Item {
 
     component QRCard: Item {
         id: qrCard
-        required property Item screen
+        required property QRDetailViewObject view
         implicitHeight: (width - 16) * qrImage.aspectRatio + 16
 
         Rectangle {
@@ -64,7 +63,7 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 8
                 opacity: 0.9
-                image: qrCard.screen.object.qrImage
+                image: qrCard.view.viewObject.qrImage
             }
         }
         DropShadow {
@@ -80,22 +79,20 @@ Item {
 
     component TextBlock: Column {
         id: block
-        required property Item screen
-        readonly property QtObject view: screen.view
-        readonly property QtObject object: screen.object
-        readonly property QtObject theme: screen.theme
-        spacing: screen.stackSpacing
+        required property QRDetailViewObject view
+        required property Theme theme
+        required property int animationDuration
 
-        move: Transition { NumberAnimation { properties: "y"; duration: block.screen.defaultAnimationDuration; easing.type: Easing.OutCubic } }
-        add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: block.screen.defaultAnimationDuration } }
+        move: Transition { NumberAnimation { properties: "y"; duration: block.animationDuration; easing.type: Easing.OutCubic } }
+        add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: block.animationDuration } }
 
         Text {
             objectName: "titleText"
             width: block.width
-            visible: block.object.hasTitle || block.view.showsTapToAddTitle
-            text: block.object.hasTitle ? block.object.title : block.view.localized("Tap to Add Title")
+            visible: block.view.viewObject.hasTitle || block.view.showsTapToAddTitle
+            text: block.view.viewObject.hasTitle ? block.view.viewObject.title : block.view.localized("Tap to Add Title")
             font: block.theme.title3
-            color: block.object.hasTitle ? block.theme.primary : block.theme.secondary
+            color: block.view.viewObject.hasTitle ? block.theme.primary : block.theme.secondary
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
 
@@ -105,7 +102,7 @@ Item {
         }
         Item {
             width: block.width
-            implicitHeight: selectableText.implicitHeight + (block.object.hasTitle ? 8 : 0)
+            implicitHeight: selectableText.implicitHeight + (block.view.viewObject.hasTitle ? 8 : 0)
 
             SelectableTextViewRepresentable {
                 id: selectableText
@@ -158,7 +155,7 @@ Item {
                         height: oneColumnCard.height + 32
                         QRCard {
                             id: oneColumnCard
-                            screen: root
+                            view: root.view
                             x: 28
                             y: 32
                             width: parent.width - 56
@@ -170,7 +167,10 @@ Item {
                         height: oneColumnText.height + 16
                         TextBlock {
                             id: oneColumnText
-                            screen: root
+                            view: root.view
+                            theme: root.theme
+                            spacing: root.stackSpacing
+                            animationDuration: root.defaultAnimationDuration
                             x: 38
                             y: 8
                             width: parent.width - 76
@@ -187,7 +187,7 @@ Item {
 
                     QRCard {
                         id: twoColumnCard
-                        screen: root
+                        view: root.view
                         x: 28
                         y: 32
                         width: 200
@@ -195,7 +195,10 @@ Item {
                     }
                     TextBlock {
                         id: twoColumnText
-                        screen: root
+                        view: root.view
+                        theme: root.theme
+                        spacing: root.stackSpacing
+                        animationDuration: root.defaultAnimationDuration
                         x: 28 + 200 + 24
                         y: 32 + 8
                         width: parent.width - x - 28
@@ -217,7 +220,8 @@ Item {
                         add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: root.defaultAnimationDuration } }
 
                         ActionRow {
-                            screen: root
+                            theme: root.theme
+                            spacing: root.stackSpacing
                             objectName: "favoriteRow"
                             style: root.view.favoriteRow
                             symbol: root.view.favoriteRowSymbol
@@ -225,7 +229,8 @@ Item {
                             onClicked: root.view.toggleFavoriteAction()
                         }
                         ActionRow {
-                            screen: root
+                            theme: root.theme
+                            spacing: root.stackSpacing
                             objectName: "extractLinkRow"
                             visible: root.view.showsExtractLink
                             style: root.view.extractLinkRow
@@ -234,7 +239,8 @@ Item {
                             onClicked: root.view.extractLinkAction()
                         }
                         ActionRow {
-                            screen: root
+                            theme: root.theme
+                            spacing: root.stackSpacing
                             objectName: "copyContentRow"
                             style: root.view.copyContentRow
                             symbol: "document.on.document"
@@ -242,7 +248,8 @@ Item {
                             onClicked: root.view.copyContentAction()
                         }
                         ActionRow {
-                            screen: root
+                            theme: root.theme
+                            spacing: root.stackSpacing
                             objectName: "openLinkRow"
                             style: root.view.openLinkRow
                             symbol: "icon.open"
@@ -250,7 +257,8 @@ Item {
                             onClicked: root.view.openLinkAction()
                         }
                         ActionRow {
-                            screen: root
+                            theme: root.theme
+                            spacing: root.stackSpacing
                             objectName: "shareRow"
                             style: root.view.shareRow
                             symbol: "square.and.arrow.up"
@@ -258,7 +266,8 @@ Item {
                             onClicked: root.view.shareAction()
                         }
                         ActionRow {
-                            screen: root
+                            theme: root.theme
+                            spacing: root.stackSpacing
                             objectName: "liveActivityRow"
                             visible: root.view.offersLiveActivity
                             style: root.view.liveActivityRow
@@ -267,7 +276,8 @@ Item {
                             onClicked: root.view.addToLiveActivityAction()
                         }
                         ActionRow {
-                            screen: root
+                            theme: root.theme
+                            spacing: root.stackSpacing
                             objectName: "saveImageRow"
                             style: root.view.saveImageRow
                             symbol: "arrow.down.doc"
@@ -283,7 +293,7 @@ Item {
     Repeater {
         model: root.view.toasts
         delegate: ActionResultView {
-            required property QtObject modelData
+            required property ActionResultViewObject modelData
             required property int index
             objectName: "toast" + index
             anchors.fill: parent
@@ -295,14 +305,14 @@ Item {
     Alert {
         objectName: "titlePrompt"
         environment: root.environment
-        isPresented: root.object.isPresentedTitleAlert
+        isPresented: root.view.viewObject.isPresentedTitleAlert
         title: root.view.localized("Title (Optional)")
         hasTextField: true
-        text: root.object.titleAlertInputText
+        text: root.view.viewObject.titleAlertInputText
         buttons: root.view.titlePromptButtons
-        onTextEdited: text => root.object.titleAlertInputText = text
+        onTextEdited: text => root.view.viewObject.titleAlertInputText = text
         onTriggered: index => root.view.titlePromptButtonChosen(index)
-        onDismissed: root.object.isPresentedTitleAlert = false
+        onDismissed: root.view.viewObject.isPresentedTitleAlert = false
     }
 
     ShareSheet {
@@ -311,17 +321,20 @@ Item {
         link: root.view.shareLink
     }
 
-    // The PNG export: wired to its folder picker, which nothing opens yet.
-    Loader {
-        active: root.view.showsExportDocumentPicker
-        sourceComponent: Sheet {
-            environment: root.environment
-            isPresented: true
-            onDismissed: root.view.showsExportDocumentPicker = false
+    // The PNG export: wired to its folder picker, which nothing opens yet. Made while shown (a repeater of one, as
+    // a loader's component cannot be bound to this file's scope in Qt 6.4).
+    Repeater {
+        model: root.view.showsExportDocumentPicker ? 1 : 0
+        delegate: Item {
+            Sheet {
+                environment: root.environment
+                isPresented: true
+                onDismissed: root.view.showsExportDocumentPicker = false
 
-            DocumentPickerViewRepresentable {
-                object: root.view.exportPicker
-                onFinished: root.view.showsExportDocumentPicker = false
+                DocumentPickerViewRepresentable {
+                    object: root.view.exportPicker
+                    onFinished: root.view.showsExportDocumentPicker = false
+                }
             }
         }
     }

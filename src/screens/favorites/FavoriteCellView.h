@@ -21,9 +21,11 @@ namespace screens {
 // One favourite in the reorderable list: icon, title and text on the rounded background, a tap that lights the row
 // for a moment, and a long press that asks the list to lift the row at its last measured place. Its QML file
 // forwards the tap, the pointer's press, moves and release, and the row's frame in the list's coordinate space.
-class FavoriteCellView : public CodeRowView {
+// The base is named in full: QML's type registrar takes it as written, and would not find it otherwise.
+class FavoriteCellView : public screens::CodeRowView {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(FavoriteCellViewObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(bool isTapped READ isTapped NOTIFY isTappedChanged)
     Q_PROPERTY(double thisCellHeight READ thisCellHeight NOTIFY frameChanged)
     Q_PROPERTY(double thisCellPosition READ thisCellPosition NOTIFY frameChanged)

@@ -1,20 +1,21 @@
 import QtQuick
 import Vellumo.Platform
+import Vellumo.Screens
 
 // One favourite of the reorderable list: icon, texts and the rounded background. Taps, the pointer's press, moves
 // and release, and the row's frame in the list's coordinate space go to the FavoriteCellView, which decides.
 Item {
     id: root
 
-    required property QtObject view
+    required property FavoriteCellViewObject view
     // The list's own coordinate space, in which the row measures its top edge; none for a copy that measures nothing.
     property Item coordinateSpace: null
 
-    readonly property QtObject theme: view.environment.theme
+    readonly property Theme theme: root.view.environment.theme
 
     implicitHeight: card.height
     Accessible.role: Accessible.ListItem
-    Accessible.name: view.hasTitle ? view.title + ", " + view.url : view.url
+    Accessible.name: root.view.hasTitle ? root.view.title + ", " + root.view.url : root.view.url
 
     // The frame in the coordinate space as laid out (slide animations move only the picture, not the frame).
     function reportFrame() {

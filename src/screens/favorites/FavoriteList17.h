@@ -21,7 +21,8 @@ namespace screens {
 // without reordering and without swipe-to-delete.
 class FavoriteList17 : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(FavoriteList17Object)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(platform::store::Query *favorites READ favorites CONSTANT)
     Q_PROPERTY(double spacing READ spacing CONSTANT)
 

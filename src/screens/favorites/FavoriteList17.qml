@@ -1,20 +1,23 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Vellumo.Records
+import Vellumo.Screens
 
 // The favourites before system version 18: plain rows in the user's order that open a favourite on a tap.
 Column {
     id: root
 
-    required property QtObject view
+    required property FavoriteList17Object view
 
-    spacing: view.spacing
+    spacing: root.view.spacing
 
     Repeater {
         model: root.view.favorites
         delegate: Item {
             id: slot
-            required property QtObject record
+            required property Favorite record
             required property int index
-            objectName: "favoriteSlot" + index
+            objectName: "favoriteSlot" + slot.index
             width: root.width
             height: row.height
 

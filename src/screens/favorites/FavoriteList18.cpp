@@ -128,13 +128,14 @@ void FavoriteList18::setDraggingItem(Favorite *favorite)
     if (m_draggingItem == favorite)
         return;
     m_draggingItem = favorite;
-    if (m_floatingCell) {
-        m_floatingCell->deleteLater();
-        m_floatingCell = nullptr;
-    }
-    if (favorite)
-        m_floatingCell = new FavoriteCellView(favorite->title(), favorite->url(), {}, {}, m_environment, this);
+    FavoriteCellView *previous = m_floatingCell;
+    m_floatingCell = favorite
+                         ? new FavoriteCellView(favorite->title(), favorite->url(), {}, {}, m_environment, this)
+                         : nullptr;
     emit draggingItemChanged();
+    // Only now, so that the view drawing the old copy lets go of it before it goes.
+    if (previous)
+        previous->deleteLater();
 }
 
 void FavoriteList18::setRunningMoveAnimation(bool running)

@@ -25,7 +25,8 @@ namespace screens {
 // into the lifted favourite's slot. Its QML file draws the rows and the copy and forwards the drag gesture.
 class FavoriteList18 : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(FavoriteList18Object)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(platform::store::Query *favorites READ favorites CONSTANT)
     Q_PROPERTY(double spacing READ spacing CONSTANT)
     Q_PROPERTY(double minimumDragDistance READ minimumDragDistance CONSTANT)

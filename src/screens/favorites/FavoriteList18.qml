@@ -1,15 +1,17 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Vellumo.Platform
+import Vellumo.Records
+import Vellumo.Screens
 
 // The reorderable favourites: the rows in a column that is the list's coordinate space, the floating copy of a
 // lifted row above them, and one drag gesture over the whole column whose changes go to the FavoriteList18.
 Item {
     id: root
 
-    required property QtObject view
+    required property FavoriteList18Object view
 
-    readonly property int defaultAnimationDuration: view.defaultAnimationDuration * 1000
+    readonly property int defaultAnimationDuration: root.view.defaultAnimationDuration * 1000
     readonly property real rowInset: 28
 
     implicitHeight: stack.height
@@ -26,23 +28,23 @@ Item {
             model: root.view.favorites
             delegate: Item {
                 id: slot
-                required property QtObject record
+                required property Favorite record
                 required property int index
-                readonly property QtObject cell: root.view.cellFor(record)
+                readonly property FavoriteCellViewObject cell: root.view.cellFor(slot.record)
                 property real laidOutY: 0
                 property bool armed: false
 
-                objectName: "favoriteSlot" + index
+                objectName: "favoriteSlot" + slot.index
                 width: stack.width
                 height: row.height
 
                 // Rows that change places slide there; their frames are already in the new place.
                 onYChanged: {
-                    if (armed && y !== laidOutY) {
-                        slide.y += laidOutY - y
+                    if (slot.armed && slot.y !== slot.laidOutY) {
+                        slide.y += slot.laidOutY - slot.y
                         slideAnimation.restart()
                     }
-                    laidOutY = y
+                    slot.laidOutY = slot.y
                 }
                 Component.onCompleted: Qt.callLater(() => { slot.laidOutY = slot.y; slot.armed = true })
                 transform: Translate { id: slide }
@@ -97,20 +99,29 @@ Item {
             NumberAnimation { duration: root.defaultAnimationDuration; easing.type: Easing.InOutQuad }
         }
 
-        Loader {
+        // Made for each lifted row: a repeater of one, as a loader's component cannot be bound to this file's scope
+        // in Qt 6.4.
+        Item {
+            id: floatingSlot
             objectName: "floatingCell"
-            active: root.view.floatingCell !== null
             x: root.rowInset + floating.dx
             y: root.view.cellPositionYOnList + floating.dy
             width: stack.width - 2 * root.rowInset
-            sourceComponent: FavoriteCellView {
-                view: root.view.floatingCell
-                layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                layer.effect: DropShadow {
-                    radius: 10
-                    samples: 21
-                    color: Qt.rgba(0, 0, 0, 0.1)
-                    transparentBorder: true
+            height: childrenRect.height
+
+            Repeater {
+                model: root.view.floatingCell !== null ? [root.view.floatingCell] : []
+                delegate: FavoriteCellView {
+                    required property FavoriteCellViewObject modelData
+                    width: floatingSlot.width
+                    view: modelData
+                    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+                    layer.effect: DropShadow {
+                        radius: 10
+                        samples: 21
+                        color: Qt.rgba(0, 0, 0, 0.1)
+                        transparentBorder: true
+                    }
                 }
             }
         }

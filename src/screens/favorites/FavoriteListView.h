@@ -28,7 +28,8 @@ namespace screens {
 // a new text; the application's showItemWith URL opens a favourite too.
 class FavoriteListView : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(FavoriteListViewObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(platform::store::Query *favorites READ favorites CONSTANT)
     Q_PROPERTY(bool showsEmptyHint READ showsEmptyHint NOTIFY showsEmptyHintChanged)
     // From system version 18 on the list is FavoriteList18, before it FavoriteList17.

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Vellumo.Platform
+import Vellumo.Screens
 
 // The favourites section: the header with the settings button, the hint while there are none, the list for the
 // system version, and the detail sheet of the selected favourite. Everything it shows and does belongs to its
@@ -8,9 +10,9 @@ import Vellumo.Platform
 Item {
     id: root
 
-    required property QtObject view
+    required property FavoriteListViewObject view
 
-    readonly property QtObject theme: view.environment.theme
+    readonly property Theme theme: root.view.environment.theme
 
     implicitHeight: stack.height
 
@@ -67,20 +69,24 @@ Item {
             wrapMode: Text.Wrap
         }
 
-        Loader {
-            objectName: "favoriteList"
-            width: stack.width
-            sourceComponent: root.view.usesReorderableList ? reorderable : plain
+        // The list for the system version: a repeater of one each, as a loader's component cannot be bound to this
+        // file's scope in Qt 6.4.
+        Repeater {
+            model: root.view.usesReorderableList ? 1 : 0
+            delegate: FavoriteList18 {
+                objectName: "favoriteList"
+                width: stack.width
+                view: root.view.list18
+            }
         }
-    }
-
-    Component {
-        id: reorderable
-        FavoriteList18 { view: root.view.list18 }
-    }
-    Component {
-        id: plain
-        FavoriteList17 { view: root.view.list17 }
+        Repeater {
+            model: root.view.usesReorderableList ? 0 : 1
+            delegate: FavoriteList17 {
+                objectName: "favoriteList"
+                width: stack.width
+                view: root.view.list17
+            }
+        }
     }
 
     // The detail sheet; made anew for each presentation, kept until the next so that it can slide away.
@@ -88,7 +94,7 @@ Item {
         model: root.view.favoriteDetailSheet ? [root.view.favoriteDetailSheet] : []
         delegate: Item {
             id: holder
-            required property QtObject modelData
+            required property QRDetailViewObject modelData
 
             Sheet {
                 objectName: "favoriteDetailSheet"

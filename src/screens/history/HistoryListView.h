@@ -35,7 +35,8 @@ class AuthenticationManager;
 // until the owner authenticates, and hides again whenever the scene leaves the active phase.
 class HistoryListView : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(HistoryListViewObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(platform::store::Query *histories READ histories CONSTANT)
     Q_PROPERTY(platform::store::Query *favorites READ favorites CONSTANT)
     Q_PROPERTY(bool isPresentedClearHistoryAlert READ isPresentedClearHistoryAlert

@@ -1,8 +1,11 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Vellumo.Platform
+import Vellumo.Records
+import Vellumo.Screens
 
 // The history section: header with the clear-all button, the empty hint or one row per entry, the lock overlay over
 // the blurred list, the detail sheet and the clear-all alert. Everything it shows and does belongs to its
@@ -10,10 +13,10 @@ import Vellumo.Platform
 Item {
     id: root
 
-    required property QtObject view
+    required property HistoryListViewObject view
 
-    readonly property QtObject environment: view.environment
-    readonly property QtObject theme: environment.theme
+    readonly property Environment environment: root.view.environment
+    readonly property Theme theme: root.environment.theme
     // SwiftUI's default animation and padding.
     readonly property int defaultAnimationDuration: 350
     readonly property real standardPadding: 16
@@ -104,9 +107,9 @@ Item {
 
                 delegate: Item {
                     id: rowHolder
-                    required property QtObject record
+                    required property History record
                     required property int index
-                    objectName: "historyRow" + index
+                    objectName: "historyRow" + rowHolder.index
                     width: list.width
                     implicitHeight: cell.implicitHeight
                     height: implicitHeight
@@ -170,20 +173,23 @@ Item {
         isPresented: root.view.isPresentedDetailSheet
         onDismissed: root.view.isPresentedDetailSheet = false
 
-        Loader {
-            anchors.fill: parent
-            sourceComponent: root.view.detailView ? detailScreen : emptySheet
+        // The detail screen of each presentation, or the bare background while there is none: a repeater of one
+        // each, as a loader's component cannot be bound to this file's scope in Qt 6.4.
+        Repeater {
+            model: root.view.detailView ? [root.view.detailView] : []
+            delegate: QRDetailView {
+                required property QRDetailViewObject modelData
+                anchors.fill: parent
+                view: modelData
+            }
         }
-    }
-
-    Component {
-        id: detailScreen
-        QRDetailView { view: root.view.detailView }
-    }
-
-    Component {
-        id: emptySheet
-        GradientBackgroundView { object: root.view.sheetBackground }
+        Repeater {
+            model: root.view.detailView ? 0 : 1
+            delegate: GradientBackgroundView {
+                anchors.fill: parent
+                object: root.view.sheetBackground
+            }
+        }
     }
 
     Alert {

@@ -13,7 +13,8 @@ namespace screens {
 // link-kind icon of that text (none when "safari" stands in).
 class CodeRowView : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(bool hasTitle READ hasTitle NOTIFY titleChanged)
     Q_PROPERTY(QString title READ titleText NOTIFY titleChanged)
     Q_PROPERTY(QString url READ url NOTIFY urlChanged)

@@ -19,9 +19,11 @@ namespace screens {
 // One row of a list of codes: link-kind icon, the text (under a title when there is one), a tap that highlights
 // the row for a moment, and a swipe to the left that deletes it. Without a delete action the row cannot be dragged.
 // Its QML file forwards the tap, the drag's translation and the drag's grab changes here.
-class HistoryCellView : public CodeRowView {
+// The base is named in full: QML's type registrar takes it as written, and would not find it otherwise.
+class HistoryCellView : public screens::CodeRowView {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(HistoryCellViewObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(bool dragEnabled READ dragEnabled CONSTANT)
     Q_PROPERTY(double currentLocation READ currentLocation NOTIFY currentLocationChanged)
     // Whether the last change of currentLocation eases into place (0.3 s, ease-out) rather than following the drag.

@@ -1,20 +1,21 @@
 import QtQuick
 import Vellumo.Platform
+import Vellumo.Screens
 
 // One row of a list of codes: icon, texts and the rounded background, offset by the swipe, with the delete mark
 // behind it. Taps, the drag's translation and its grab changes go to the HistoryCellView, which decides.
 Item {
     id: root
 
-    required property QtObject view
+    required property HistoryCellViewObject view
 
-    readonly property QtObject theme: view.environment.theme
+    readonly property Theme theme: root.view.environment.theme
     // SwiftUI's default animation.
     readonly property int defaultAnimationDuration: 350
 
     implicitHeight: card.height
     Accessible.role: Accessible.ListItem
-    Accessible.name: view.hasTitle ? view.title + ", " + view.url : view.url
+    Accessible.name: root.view.hasTitle ? root.view.title + ", " + root.view.url : root.view.url
 
     // A removed row slides out by the width of the window it is shown in.
     Binding {

@@ -8,8 +8,8 @@ import Vellumo.Screens
 RowLayout {
     id: root
 
-    required property QtObject row
-    required property QtObject theme
+    required property CodeRowView row
+    required property Theme theme
 
     spacing: 12
 

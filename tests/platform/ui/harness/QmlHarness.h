@@ -150,8 +150,23 @@ public:
             return found;
         if (auto *found = m_object ? m_object->findChild<T *>(objectName) : nullptr)
             return found;
-        // Items made by repeaters and loaders hang in the item tree only.
-        return qobject_cast<T *>(findItem(m_view->contentItem(), objectName));
+        // Items made by repeaters and loaders hang in the item tree only, with the handlers and objects they hold.
+        return qobject_cast<T *>(findInItemTree(m_view->contentItem(), objectName));
+    }
+
+    static QObject *findInItemTree(QQuickItem *item, const QString &objectName)
+    {
+        if (!item)
+            return nullptr;
+        if (item->objectName() == objectName)
+            return item;
+        if (auto *held = item->findChild<QObject *>(objectName, Qt::FindDirectChildrenOnly))
+            return held;
+        for (QQuickItem *child : item->childItems()) {
+            if (auto *found = findInItemTree(child, objectName))
+                return found;
+        }
+        return nullptr;
     }
 
     static QQuickItem *findItem(QQuickItem *item, const QString &objectName)
