@@ -120,14 +120,16 @@ void TopButtonsView::makeScanner()
 
 void TopButtonsView::releaseScanner()
 {
-    // The result arrives from inside the scanner: let it return first.
-    if (m_scanView)
-        m_scanView->deleteLater();
-    if (m_scanOverlay)
-        m_scanOverlay->deleteLater();
+    const QPointer<ScanViewRepresentable> scanView = m_scanView;
+    const QPointer<ScanOverlayView> scanOverlay = m_scanOverlay;
     m_scanView = nullptr;
     m_scanOverlay = nullptr;
+    // The views let go of the scanner before it goes; the result arrives from inside the scanner: let it return first.
     emit scannerChanged();
+    if (scanView)
+        scanView->deleteLater();
+    if (scanOverlay)
+        scanOverlay->deleteLater();
 }
 
 void TopButtonsView::setOpenAfterScan(bool open)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Dialogs
 import Qt5Compat.GraphicalEffects
@@ -205,20 +207,24 @@ Item {
             id: scannerBackdrop
             anchors.fill: parent
             color: "black"
-            Loader {
+            // The scanner's parts while they exist (repeaters of one, as a loader's component cannot be bound to this
+            // file's scope in Qt 6.4).
+            Repeater {
                 objectName: "scannerContent"
-                anchors.fill: parent
-                active: root.object.scanView !== null
-                sourceComponent: ScanViewRepresentable {
-                    representable: root.object.scanView
+                model: root.object.scanView !== null ? [root.object.scanView] : []
+                delegate: ScanViewRepresentable {
+                    required property ScanViewRepresentableObject modelData
+                    anchors.fill: parent
+                    representable: modelData
                 }
             }
         }
-        Loader {
-            anchors.fill: parent
-            active: root.object.scanOverlay !== null
-            sourceComponent: ScanOverlayView {
-                overlay: root.object.scanOverlay
+        Repeater {
+            model: root.object.scanOverlay !== null ? [root.object.scanOverlay] : []
+            delegate: ScanOverlayView {
+                required property ScanOverlayViewObject modelData
+                anchors.fill: parent
+                overlay: modelData
                 backdrop: scannerBackdrop
             }
         }

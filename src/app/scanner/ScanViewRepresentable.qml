@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Vellumo.App
 
@@ -10,11 +12,14 @@ Item {
 
     Component.onCompleted: representable.host()
 
-    Loader {
-        anchors.fill: parent
-        active: root.representable.controller !== null
-        sourceComponent: ScanQRViewController {
-            controller: root.representable.controller
+    // Made once the controller is (a repeater of one, as a loader's component cannot be bound to this file's scope
+    // in Qt 6.4).
+    Repeater {
+        model: root.representable.controller !== null ? [root.representable.controller] : []
+        delegate: ScanQRViewController {
+            required property ScanQRViewControllerObject modelData
+            anchors.fill: parent
+            controller: modelData
         }
     }
 }
