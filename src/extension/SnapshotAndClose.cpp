@@ -4,12 +4,24 @@
 
 #include "platform/foundation/Console.h"
 #include "platform/runtime/MainQueue.h"
+#include "platform/ui/WindowObjects.h"
 
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 namespace extension {
+
+namespace {
+QObject *findNamed(QQuickWindow *window, const QString &objectName)
+{
+    for (QObject *object : platform::windowObjects(window)) {
+        if (object->objectName() == objectName)
+            return object;
+    }
+    return nullptr;
+}
+} // namespace
 
 QString SnapshotAndClose::requestedFile()
 {
@@ -45,7 +57,7 @@ void SnapshotAndClose::followPopup(const QString &objectName)
 {
     if (!m_window)
         return;
-    QObject *popup = m_window->findChild<QObject *>(objectName);
+    QObject *popup = findNamed(m_window, objectName);
     if (!popup) {
         platform::print(QStringLiteral("No %1 to take a snapshot of").arg(objectName));
         return;

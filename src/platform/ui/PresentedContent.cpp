@@ -1,9 +1,9 @@
 #include "PresentedContent.h"
 
+#include "WindowObjects.h"
+
 #include <QPointer>
-#include <QQuickItem>
 #include <QQuickWindow>
-#include <QSet>
 
 namespace platform {
 
@@ -11,17 +11,10 @@ void dismissPresentedContent(QQuickWindow *window)
 {
     if (!window)
         return;
-    QList<QObject *> candidates = window->findChildren<QObject *>();
-    candidates += window->contentItem()->findChildren<QObject *>();
     // Closing one thing may destroy others (a sheet's content goes with it): each is checked when its turn comes.
     QList<QPointer<QObject>> objects;
-    QSet<QObject *> seen;
-    for (QObject *object : candidates) {
-        if (!seen.contains(object)) {
-            seen.insert(object);
-            objects.append(object);
-        }
-    }
+    for (QObject *object : windowObjects(window))
+        objects.append(object);
     // Dialogs first, rejected so that their owners hear of it; then the popups (sheets, alerts) still open.
     for (const QPointer<QObject> &object : objects) {
         if (object && object->inherits("QQuickAbstractDialog") && object->property("visible").toBool())

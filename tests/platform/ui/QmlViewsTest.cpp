@@ -2,6 +2,7 @@
 #include "platform/ui/DocumentPicker.h"
 #include "platform/ui/Environment.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/PresentedContent.h"
 #include "platform/ui/PresentationOptions.h"
 #include "platform/ui/ShareLink.h"
 #include "platform/ui/Symbols.h"
@@ -124,6 +125,40 @@ TEST(UiQml, SheetsStackAndEscapeClosesOnlyTheTopOne)
     EXPECT_EQ(upperDismissed.count(), 1);
     EXPECT_EQ(lowerDismissed.count(), 0);
     EXPECT_TRUE(lower->property("visible").toBool());
+}
+
+TEST(UiQml, DismissingThePresentedContentReachesSheetsThatRepeatersMade)
+{
+    platform::Environment environment;
+    QmlHarness harness;
+    // A repeater's item has no QObject parent: the sheet in it is the window's by the item tree only.
+    QObject *root = harness.loadInline(R"(
+import QtQuick
+import Vellumo.Platform
+Item {
+    id: host
+    required property Environment environment
+    Repeater {
+        model: 1
+        delegate: Item {
+            Sheet {
+                objectName: "repeatedSheet"
+                environment: host.environment
+                isPresented: true
+            }
+        }
+    }
+}
+)",
+                                       {{"environment", object(&environment)}});
+    ASSERT_NE(root, nullptr) << harness.errors().join('\n').toStdString();
+    harness.settle();
+    auto *sheet = harness.find<QObject>(QStringLiteral("repeatedSheet"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->property("visible").toBool());
+    QSignalSpy dismissed(sheet, SIGNAL(dismissed()));
+    platform::dismissPresentedContent(&harness.view());
+    EXPECT_EQ(dismissed.count(), 1);
 }
 
 TEST(UiQml, AlertButtonsAndTextFieldReachTheOwner)
