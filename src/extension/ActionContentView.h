@@ -25,7 +25,8 @@ namespace extension {
 // here; closing the sheet ends the request.
 class ActionContentView : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(ActionContentViewObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(bool isShowingSheet READ isShowingSheet WRITE setIsShowingSheet NOTIFY isShowingSheetChanged)
     // The sheet's content, made when the sheet first shows.
     Q_PROPERTY(screens::QRDetailView *detailView READ detailView NOTIFY detailViewChanged)

@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Vellumo.Extension
 import Vellumo.Platform
 import Vellumo.Screens
 
@@ -6,7 +9,7 @@ import Vellumo.Screens
 Item {
     id: root
 
-    required property QtObject view
+    required property ActionContentViewObject view
 
     Component.onCompleted: view.showDetailOnAppear()
 
@@ -17,14 +20,14 @@ Item {
         isPresented: root.view.isShowingSheet
         onDismissed: root.view.isShowingSheet = false
 
-        Loader {
+        // The detail screen once it is made: a repeater of one, as a loader's component cannot be bound to this
+        // file's scope in Qt 6.4.
+        Repeater {
             objectName: "detailHost"
-            anchors.fill: parent
-            active: root.view.detailView !== null
-            sourceComponent: Component {
-                QRDetailView {
-                    view: root.view.detailView
-                }
+            model: root.view.detailView !== null ? 1 : 0
+            delegate: QRDetailView {
+                anchors.fill: parent
+                view: root.view.detailView
             }
         }
     }

@@ -23,7 +23,8 @@ namespace extension {
 // was shared. It also offers the two ways out the content view uses: completing the request and opening a link.
 class ActionLoader : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(ActionLoaderObject)
+    QML_UNCREATABLE("made by the C++ side only")
     // The hosted root view; none until content was found.
     Q_PROPERTY(extension::ActionContentView *contentView READ contentView NOTIFY contentViewChanged)
     Q_PROPERTY(bool isPresentedNoContentAlert READ isPresentedNoContentAlert WRITE setIsPresentedNoContentAlert

@@ -1,20 +1,23 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Vellumo.Extension
 import Vellumo.Platform
 
 // The loader's view: clear, hosting the root view once content was found, or the alert that nothing was.
 Item {
     id: root
 
-    required property QtObject loader
+    required property ActionLoaderObject loader
 
-    Loader {
+    // The content view once content was found: a repeater of one, as a loader's component cannot be bound to this
+    // file's scope in Qt 6.4.
+    Repeater {
         objectName: "contentHost"
-        anchors.fill: parent
-        active: root.loader.contentView !== null
-        sourceComponent: Component {
-            ActionContentView {
-                view: root.loader.contentView
-            }
+        model: root.loader.contentView !== null ? 1 : 0
+        delegate: ActionContentView {
+            anchors.fill: parent
+            view: root.loader.contentView
         }
     }
 

@@ -25,7 +25,8 @@ class SnapshotAndClose;
 // Once the request is completed, whatever the store still holds unsaved is saved and the program ends.
 class Sendlet : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(extension::ActionLoader *loader READ loader NOTIFY loaderChanged)
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
 

@@ -1,14 +1,18 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Window
+import Vellumo.Extension
+import Vellumo.Platform
 
 // Sendlet's window: nothing of its own but the loader's sheet or alert, over a see-through background. Started
 // without a request, it waits for a drop or a paste.
 Window {
     id: window
 
-    required property QtObject sendlet
+    required property Sendlet sendlet
 
-    readonly property QtObject theme: sendlet.environment.theme
+    readonly property Theme theme: sendlet.environment.theme
 
     objectName: "sendletWindow"
     width: 390
@@ -21,14 +25,14 @@ Window {
 
     onClosing: sendlet.windowClosing()
 
-    Loader {
+    // The loader once a request came: a repeater of one, as a loader's component cannot be bound to this file's
+    // scope in Qt 6.4.
+    Repeater {
         objectName: "loaderHost"
-        anchors.fill: parent
-        active: window.sendlet.loader !== null
-        sourceComponent: Component {
-            ActionLoader {
-                loader: window.sendlet.loader
-            }
+        model: window.sendlet.loader !== null ? 1 : 0
+        delegate: ActionLoader {
+            anchors.fill: parent
+            loader: window.sendlet.loader
         }
     }
 

@@ -26,7 +26,8 @@ namespace WendricCommon {
 // centre, and the store, share, copy and save buttons. Copy and save show a check mark for 1.5 s.
 class ShareTheAppSheetContentView : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(QString appURL READ appURLText CONSTANT)
     Q_PROPERTY(QObject *background READ background CONSTANT)
     Q_PROPERTY(bool hasComposedImage READ hasComposedImage CONSTANT)
@@ -100,7 +101,8 @@ private:
 // dismissal.
 class ShareTheAppSheet : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(ShareTheAppSheetObject)
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(bool isPresented READ isPresented WRITE setIsPresented NOTIFY isPresentedChanged)
     Q_PROPERTY(WendricCommon::ShareTheAppSheetContentView *content READ content NOTIFY contentChanged)
 

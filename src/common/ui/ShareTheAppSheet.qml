@@ -1,5 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
+import Vellumo.Common
 import Vellumo.Platform
 
 // The share-this-app sheet at half height: the caller's background, the QR code of the store page with the icon in
@@ -8,11 +11,11 @@ import Vellumo.Platform
 Sheet {
     id: root
 
-    required property QtObject sheet
+    required property ShareTheAppSheetObject sheet
     // The caller's view, drawn behind the content.
     property Component backgroundView: null
 
-    readonly property QtObject content: sheet.content
+    readonly property ShareTheAppSheetContentView content: sheet.content
 
     isPresented: sheet.isPresented
     presentation: content ? content.presentation : null
@@ -26,7 +29,9 @@ Sheet {
         implicitWidth: symbolSize + 16
         implicitHeight: symbolSize + 16
         opacity: down ? 0.5 : 1
-        contentItem: Item {
+        // Made with the button rather than deferred as a content item is: the button names its parts.
+        contentItem: face
+        readonly property Item face: Item {
             // Swapped symbols replace each other with a short bounce.
             Item {
                 id: glyph
@@ -55,15 +60,12 @@ Sheet {
         }
     }
 
-    Loader {
-        anchors.fill: parent
-        active: root.content !== null
-        sourceComponent: root.content && root.content.hasComposedImage ? shareContent : noImage
-    }
-
-    Component {
-        id: noImage
-        Item {
+    // The content of the presentation, or the mark that there is no image: each a repeater of one, as a loader's
+    // component cannot be bound to this file's scope in Qt 6.4.
+    Repeater {
+        model: root.content !== null && !root.content.hasComposedImage ? 1 : 0
+        delegate: Item {
+            anchors.fill: parent
             SystemImage {
                 objectName: "shareTheAppNoImage"
                 anchors.centerIn: parent
@@ -74,9 +76,11 @@ Sheet {
         }
     }
 
-    Component {
-        id: shareContent
-        Item {
+    Repeater {
+        model: root.content !== null && root.content.hasComposedImage ? 1 : 0
+        delegate: Item {
+            anchors.fill: parent
+            // The caller's view, sized to the sheet.
             Loader {
                 anchors.fill: parent
                 sourceComponent: root.backgroundView

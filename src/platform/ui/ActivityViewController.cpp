@@ -15,11 +15,35 @@ namespace platform {
 namespace {
 // A shared file is copied whole; anything bigger than this is not ours to copy.
 constexpr qint64 maximumCopySize = 256 * 1024 * 1024;
+
+// The controller's item as the share sheet takes it; the controller does the work.
+class ActivityItem final : public ShareSheetItem {
+public:
+    explicit ActivityItem(UIActivityViewController *controller)
+        : ShareSheetItem(controller)
+        , m_controller(controller)
+    {
+        connect(controller, &UIActivityViewController::isPresentedChanged, this, &ShareSheetItem::isPresentedChanged);
+    }
+
+    QString item() const override { return m_controller->item(); }
+    bool canOpen() const override { return m_controller->canOpen(); }
+    bool isPresented() const override { return m_controller->isPresented(); }
+    void setPresented(bool presented) override { m_controller->setPresented(presented); }
+    QUrl suggestedFileURL() const override { return m_controller->suggestedFileURL(); }
+    void copyItem() override { m_controller->copyItem(); }
+    bool saveItem(const QString &fileOrFileURL) override { return m_controller->saveItem(fileOrFileURL); }
+    void openItem() override { m_controller->openItem(); }
+
+private:
+    UIActivityViewController *m_controller;
+};
 } // namespace
 
 UIActivityViewController::UIActivityViewController(const URL &activityItem, QObject *parent)
     : UIViewController(parent)
     , m_item(activityItem)
+    , m_shareItem(new ActivityItem(this))
 {
     connect(this, &UIViewController::presentedViewControllerChanged, this, &UIActivityViewController::isPresentedChanged);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShareSheetItem.h"
 #include "ViewController.h"
 
 #include "platform/foundation/URL.h"
@@ -15,11 +16,10 @@ namespace platform {
 // does, so the same sheet draws it; closing the sheet dismisses the controller.
 class UIActivityViewController : public UIViewController {
     Q_OBJECT
-    QML_ANONYMOUS
-    Q_PROPERTY(QString item READ item CONSTANT)
-    Q_PROPERTY(bool canOpen READ canOpen CONSTANT)
-    Q_PROPERTY(bool isPresented READ isPresented WRITE setPresented NOTIFY isPresentedChanged)
-    Q_PROPERTY(QUrl suggestedFileURL READ suggestedFileURL CONSTANT)
+    QML_NAMED_ELEMENT(UIActivityViewControllerObject)
+    QML_UNCREATABLE("made by the C++ side only")
+    // The item and the actions below, as the share sheet takes them.
+    Q_PROPERTY(platform::ShareSheetItem *shareItem READ shareItem CONSTANT)
 
 public:
     // The platform takes a list of items and extra activities; ours shares the first item and offers no others.
@@ -34,10 +34,11 @@ public:
     void setPresented(bool presented);
     QUrl suggestedFileURL() const;
 
-    Q_INVOKABLE void copyItem();
+    void copyItem();
     // Copies a file to the chosen place (a link is written as text); false when nothing was written.
-    Q_INVOKABLE bool saveItem(const QString &fileOrFileURL);
-    Q_INVOKABLE void openItem();
+    bool saveItem(const QString &fileOrFileURL);
+    void openItem();
+    ShareSheetItem *shareItem() const { return m_shareItem; }
 
     QString qmlFile() const override { return QStringLiteral("UIActivityViewController.qml"); }
 
@@ -46,6 +47,7 @@ signals:
 
 private:
     URL m_item;
+    ShareSheetItem *m_shareItem;
 };
 
 } // namespace platform

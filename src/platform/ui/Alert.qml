@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,7 +11,7 @@ import Vellumo.Platform
 Popup {
     id: alert
 
-    required property QtObject environment
+    required property Environment environment
     property bool isPresented: false
     property string title
     property string message
@@ -18,7 +20,7 @@ Popup {
     property string placeholderText
     property var buttons: [{ text: "OK", role: "cancel" }]
 
-    readonly property QtObject theme: environment.theme
+    readonly property Theme theme: environment.theme
     readonly property int cancelIndex: AlertRules.cancel(buttons)
     property bool chosen: false
 
@@ -76,7 +78,9 @@ Popup {
             dismissed()
     }
 
-    contentItem: ColumnLayout {
+    // Made with the alert rather than deferred as a content item is: the alert names its text field to focus it.
+    contentItem: content
+    readonly property ColumnLayout content: ColumnLayout {
         spacing: 0
 
         ColumnLayout {

@@ -16,7 +16,8 @@ namespace platform {
 // hands its answer to pick() or cancel(); the delegate hears of it.
 class DocumentPickerViewController : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(QStringList contentTypes READ contentTypes CONSTANT)
     Q_PROPERTY(bool asCopy READ asCopy CONSTANT)
     Q_PROPERTY(bool picksFolders READ picksFolders CONSTANT)

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Dialogs
+import Vellumo.Platform
 
 // The desktop's folder or file dialog for a DocumentPickerViewController; it opens as soon as it is shown and
 // hands the answer to the controller.
 Item {
     id: root
 
-    required property QtObject controller
+    required property DocumentPickerViewController controller
     property bool openWhenShown: true
 
     function open() {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Vellumo.Platform
@@ -6,12 +8,14 @@ import Vellumo.Platform
 // Without a backdrop the tint alone is drawn.
 Item {
     id: root
-    required property QtObject theme
+    required property Theme theme
     property int material: Theme.UltraThin
     property real radius: 0
     property Item backdrop: null
 
-    readonly property color tint: theme.dark, theme.materialTint(material)
+    // materialTint reads the colour scheme; the binding reads it too, so that the tint follows a change of scheme (a
+    // compiled binding drops a read whose value it does not use).
+    readonly property color tint: theme.dark ? theme.materialTint(material) : theme.materialTint(material)
 
     Rectangle {
         objectName: "materialTint"
@@ -21,10 +25,12 @@ Item {
         color: root.tint
     }
 
-    Loader {
-        anchors.fill: parent
-        active: root.backdrop !== null
-        sourceComponent: Item {
+    // The blur, made while there is a backdrop: a repeater of one, as a loader's component cannot be bound to this
+    // file's scope in Qt 6.4.
+    Repeater {
+        model: root.backdrop !== null ? 1 : 0
+        delegate: Item {
+            anchors.fill: parent
             ShaderEffectSource {
                 id: behind
                 anchors.fill: parent

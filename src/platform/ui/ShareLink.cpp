@@ -39,7 +39,7 @@ std::shared_ptr<ShareService> ShareService::setShared(std::shared_ptr<ShareServi
 }
 
 ShareLink::ShareLink(QString item, QObject *parent)
-    : QObject(parent)
+    : ShareSheetItem(parent)
     , m_item(std::move(item))
 {
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShareSheetItem.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -11,39 +13,31 @@
 namespace platform {
 
 // A share button for one text or link. Tapping it presents the share sheet of this desktop: a small sheet of ours
-// that copies the item, saves it to a file, or opens it with the default application.
-class ShareLink : public QObject {
+// that copies the item, saves it to a file, or opens it with the default application. (The base is named in full for
+// QML's type registration, which does not look into namespaces.)
+class ShareLink : public platform::ShareSheetItem {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QString item READ item WRITE setItem NOTIFY itemChanged)
-    Q_PROPERTY(bool canOpen READ canOpen NOTIFY itemChanged)
-    Q_PROPERTY(bool isPresented READ isPresented WRITE setPresented NOTIFY isPresentedChanged)
     Q_PROPERTY(QString suggestedFileName READ suggestedFileName NOTIFY itemChanged)
-    Q_PROPERTY(QUrl suggestedFileURL READ suggestedFileURL NOTIFY itemChanged)
 
 public:
     explicit ShareLink(QString item = {}, QObject *parent = nullptr);
 
-    QString item() const { return m_item; }
+    QString item() const override { return m_item; }
     void setItem(const QString &item);
     // Only an item that is a link with a scheme can be handed to another application.
-    bool canOpen() const;
-    bool isPresented() const { return m_presented; }
-    void setPresented(bool presented);
+    bool canOpen() const override;
+    bool isPresented() const override { return m_presented; }
+    void setPresented(bool presented) override;
     QString suggestedFileName() const;
     // The suggested name in the user's documents folder.
-    QUrl suggestedFileURL() const;
+    QUrl suggestedFileURL() const override;
 
     // The share button was tapped.
     Q_INVOKABLE void present();
-    // The sheet's actions; each closes the sheet when it succeeds.
-    Q_INVOKABLE void copyItem();
-    Q_INVOKABLE bool saveItem(const QString &fileOrFileURL);
-    Q_INVOKABLE void openItem();
-
-signals:
-    void itemChanged();
-    void isPresentedChanged();
+    void copyItem() override;
+    bool saveItem(const QString &fileOrFileURL) override;
+    void openItem() override;
 
 private:
     QString m_item;

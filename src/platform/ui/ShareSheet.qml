@@ -1,14 +1,17 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
 import QtQuick.Layouts
+import Vellumo.Platform
 
 // The share sheet of a ShareLink: the item, and rows to copy it, save it to a file or open it with the default
 // application.
 Sheet {
     id: root
 
-    required property QtObject link
+    required property ShareSheetItem link
 
     isPresented: link.isPresented
     onDismissed: link.isPresented = false
@@ -93,6 +96,6 @@ Sheet {
         fileMode: FileDialog.SaveFile
         selectedFile: root.link.suggestedFileURL
         nameFilters: [qsTr("Text files (*.txt)"), qsTr("All files (*)")]
-        onAccepted: root.link.saveItem(selectedFile.toString())
+        onAccepted: root.link.saveItem(selectedFile)
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
@@ -10,9 +12,9 @@ import Vellumo.Platform
 Popup {
     id: sheet
 
-    required property QtObject environment
+    required property Environment environment
     property bool isPresented: false
-    property QtObject presentation: null
+    property PresentationOptions presentation: null
     property var detents: presentation ? presentation.detents : ["large"]
     property bool dragIndicatorShown: presentation ? presentation.dragIndicatorShown : detents.length > 1
     property string selectedDetent: detents.length > 0 ? detents[0] : "large"
@@ -22,7 +24,7 @@ Popup {
     // 0 hidden below the window, 1 in place; animated by the transitions.
     property real shown: 0
 
-    readonly property QtObject theme: environment.theme
+    readonly property Theme theme: environment.theme
     readonly property real cornerRadius: 12
     readonly property real largeTopInset: 12
     readonly property real windowHeight: parent ? parent.height : 0
