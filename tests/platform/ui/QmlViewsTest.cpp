@@ -9,6 +9,7 @@
 #include "support/QtLeaksIgnored.h"
 #include "support/TestEnvironment.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QSignalSpy>
 
@@ -223,6 +224,30 @@ TEST(UiQml, ShareSheetCopiesTheItem)
     EXPECT_EQ(pasteboard->string(), QStringLiteral("some shared words"));
     EXPECT_FALSE(link.isPresented());
     platform::Pasteboard::setGeneral(previous);
+}
+
+TEST(UiQml, ShareSheetSavesTheItemWhereTheDialogSays)
+{
+    testing_support::Sandbox sandbox;
+    platform::Environment environment;
+    platform::ShareLink link(QStringLiteral("some shared words"));
+    QmlHarness harness;
+    ASSERT_NE(harness.load(QStringLiteral("ShareSheet.qml"), {{"environment", object(&environment)}, {"link", object(&link)}}),
+              nullptr)
+        << harness.errors().join('\n').toStdString();
+    link.present();
+    harness.settle();
+    // The dialog answers with a file URL, as the desktop's does.
+    auto *dialog = harness.find<QObject>(QStringLiteral("shareSaveDialog"));
+    ASSERT_NE(dialog, nullptr);
+    const QString target = sandbox.path() + QStringLiteral("/saved.txt");
+    dialog->setProperty("selectedFile", QUrl::fromLocalFile(target));
+    QMetaObject::invokeMethod(dialog, "accepted");
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("some shared words"));
+    EXPECT_FALSE(link.isPresented());
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
 }
 
 struct Picks : platform::DocumentPickerViewController::Delegate {
