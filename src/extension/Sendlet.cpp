@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -96,6 +97,14 @@ void Sendlet::receive(const QMimeData &data)
     if (m_loader)
         return;
     startRequest(ShareRequest::fromMimeData(data));
+}
+
+QVariantList Sendlet::pasteKeys() const
+{
+    QVariantList keys;
+    for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Paste))
+        keys << key.toString(QKeySequence::PortableText);
+    return keys;
 }
 
 void Sendlet::paste()

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <memory>
@@ -29,6 +30,8 @@ class Sendlet : public QObject {
     QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(extension::ActionLoader *loader READ loader NOTIFY loaderChanged)
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
+    // The desktop's keys for paste, for the window's shortcut.
+    Q_PROPERTY(QVariantList pasteKeys READ pasteKeys CONSTANT)
 
 public:
     explicit Sendlet(QObject *parent = nullptr);
@@ -47,6 +50,7 @@ public:
     // The request of a drop or a paste; ignored once a request runs.
     void receive(const QMimeData &data);
     Q_INVOKABLE void paste();
+    QVariantList pasteKeys() const;
     // The window is being closed by the user: the request ends as if the sheet had been closed.
     Q_INVOKABLE void windowClosing();
 

@@ -68,7 +68,7 @@ Window {
     }
 
     Shortcut {
-        sequences: [StandardKey.Paste]
+        sequences: window.sendlet.pasteKeys
         enabled: window.sendlet.loader === null
         onActivated: window.sendlet.paste()
     }

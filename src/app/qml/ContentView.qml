@@ -7,6 +7,8 @@ import Vellumo.App
 
 // The main screen: the import bar above (or below) a scroll area holding the tips, the favourites and the history,
 // on the accent gradient; the two import toasts over everything and the settings sheet.
+// The tips and the settings are made by Loaders, which in Qt 6.4 refuse bound components, so this file cannot bind
+// its components; qmllint then cannot see the ids its components use, on the lines marked.
 Item {
     id: root
 
@@ -69,7 +71,7 @@ Item {
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
                 layer.enabled: root.effects
-                layer.effect: OpacityMask { maskSource: edgeMask }
+                layer.effect: OpacityMask { maskSource: edgeMask } // qmllint disable unqualified
 
                 Column {
                     id: listStack
@@ -88,7 +90,7 @@ Item {
                         active: root.object.tipsView !== null
                         visible: active
                         sourceComponent: TipsView {
-                            view: root.object.tipsView
+                            view: root.object.tipsView // qmllint disable unqualified
                         }
                         // Closer to the import bar above it.
                         transform: Translate { y: root.buttonsAtBottom ? 0 : -8 }
@@ -164,7 +166,7 @@ Item {
             anchors.fill: parent
             active: root.object.settingsView !== null
             sourceComponent: SettingsView {
-                view: root.object.settingsView
+                view: root.object.settingsView // qmllint disable unqualified
             }
         }
     }

@@ -297,9 +297,11 @@ Item {
         objectName: "shareTheAppSheet"
         environment: root.environment
         sheet: root.view.shareTheAppSheet
+        // The sheet makes this with a Loader, and Qt 6.4's Loader refuses a bound component, so this file cannot bind
+        // its components; qmllint then cannot see that root is this file's root.
         backgroundView: Component {
             GradientBackgroundView {
-                object: root.view.shareSheetBackground
+                object: root.view.shareSheetBackground // qmllint disable unqualified
             }
         }
     }

@@ -17,7 +17,8 @@ Item {
             fileDialog.open()
     }
 
-    Component.onCompleted: if (openWhenShown) Qt.callLater(open)
+    // Qt 6.4's own types file declares Qt.callLater a property, not a method; qmllint's type check is off for the call.
+    Component.onCompleted: if (openWhenShown) Qt.callLater(open) // qmllint disable type
 
     FolderDialog {
         id: folderDialog

@@ -46,7 +46,9 @@ Item {
                     }
                     slot.laidOutY = slot.y
                 }
-                Component.onCompleted: Qt.callLater(() => { slot.laidOutY = slot.y; slot.armed = true })
+                // Qt 6.4's own types file declares Qt.callLater a property, not a method; qmllint's type check is
+                // off for the call.
+                Component.onCompleted: Qt.callLater(() => { slot.laidOutY = slot.y; slot.armed = true }) // qmllint disable type
                 transform: Translate { id: slide }
                 NumberAnimation {
                     id: slideAnimation
