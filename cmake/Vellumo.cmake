@@ -3,6 +3,11 @@
 # programs took 211 to 255 s with it against 154 s without.
 option(VELLUMO_PRECOMPILED_HEADERS "Precompile the Qt and standard headers once and reuse them in every target" OFF)
 
+# Our libraries compile a few sources at a time as one: a clean build parses Qt's headers once per batch instead of
+# once per file, at the cost of rebuilding the batch when one of its files changes.
+option(VELLUMO_UNITY_BUILD "Build the libraries' sources in batches" ON)
+set(VELLUMO_UNITY_BATCH_SIZE 6 CACHE STRING "Sources per batch of a unity build")
+
 # vellumo_precompiled_headers(TARGET): the Qt and standard headers nearly every file includes, compiled once in the
 # platform library and reused by every other target (they all build with the same flags).
 function(vellumo_precompiled_headers target)
@@ -34,6 +39,9 @@ function(vellumo_library name)
   target_compile_definitions(${name} PUBLIC ZX_USE_UTF8)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   vellumo_precompiled_headers(${name})
+  if(VELLUMO_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELLUMO_UNITY_BATCH_SIZE})
+  endif()
   if(ARG_URI)
     foreach(f IN LISTS ARG_QML)
       get_filename_component(base ${f} NAME)
@@ -57,6 +65,10 @@ function(vellumo_library name)
       DEPENDENCIES ${dependencies}
       QML_FILES ${ARG_QML})
     target_link_libraries(${name} INTERFACE ${name}plugin)
+    # The compiled QML too: it is C++ that spends most of its time on the same Qt headers.
+    if(VELLUMO_UNITY_BUILD AND TARGET ${name}_qmlcache)
+      set_target_properties(${name}_qmlcache PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELLUMO_UNITY_BATCH_SIZE})
+    endif()
     # The generated registration names each header by its file name alone.
     set(header_dirs "")
     foreach(f IN LISTS ARG_SOURCES)

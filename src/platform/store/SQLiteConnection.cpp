@@ -15,7 +15,7 @@ namespace {
 
 constexpr int busyTimeoutMilliseconds = 10000;
 
-std::mutex hookMutex;
+std::mutex commitHookMutex;
 std::function<void()> &beforeCommitHook()
 {
     static std::function<void()> hook;
@@ -207,7 +207,7 @@ void SQLiteConnection::commit()
     if (m_depth == 1) {
         std::function<void()> hook;
         {
-            std::lock_guard lock(hookMutex);
+            std::lock_guard lock(commitHookMutex);
             hook = beforeCommitHook();
         }
         if (hook)
@@ -236,7 +236,7 @@ void SQLiteConnection::rollback()
 
 void SQLiteConnection::setBeforeCommitHook(std::function<void()> hook)
 {
-    std::lock_guard lock(hookMutex);
+    std::lock_guard lock(commitHookMutex);
     beforeCommitHook() = std::move(hook);
 }
 

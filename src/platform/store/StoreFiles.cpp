@@ -11,7 +11,7 @@
 namespace platform::store {
 namespace {
 
-std::mutex hookMutex;
+std::mutex faultHookMutex;
 std::function<void()> &faultHook()
 {
     static std::function<void()> hook;
@@ -85,13 +85,13 @@ void StoreFiles::removeOrphanedCompanions(const QString &storePath)
 
 void StoreFiles::setFaultHook(std::function<void()> hook)
 {
-    std::lock_guard lock(hookMutex);
+    std::lock_guard lock(faultHookMutex);
     faultHook() = std::move(hook);
 }
 
 bool StoreFiles::hasFaultHook()
 {
-    std::lock_guard lock(hookMutex);
+    std::lock_guard lock(faultHookMutex);
     return bool(faultHook());
 }
 
@@ -99,7 +99,7 @@ void StoreFiles::faultPoint()
 {
     std::function<void()> hook;
     {
-        std::lock_guard lock(hookMutex);
+        std::lock_guard lock(faultHookMutex);
         hook = faultHook();
     }
     if (hook)
