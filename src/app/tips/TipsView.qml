@@ -170,7 +170,7 @@ Item {
                     Rectangle {
                         anchors.fill: parent
                         radius: width / 2
-                        color: root.theme.materialTint(Theme.UltraThin)
+                        color: root.theme.materialTint(Theme.UltraThin, root.theme.dark)
                     }
                     SystemImage {
                         id: plus

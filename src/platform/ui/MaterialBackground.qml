@@ -13,9 +13,7 @@ Item {
     property real radius: 0
     property Item backdrop: null
 
-    // materialTint reads the colour scheme; the binding reads it too, so that the tint follows a change of scheme (a
-    // compiled binding drops a read whose value it does not use).
-    readonly property color tint: theme.dark ? theme.materialTint(material) : theme.materialTint(material)
+    readonly property color tint: theme.materialTint(material, theme.dark)
 
     Rectangle {
         objectName: "materialTint"

@@ -82,7 +82,7 @@ QColor Theme::secondaryBackground() const { return m_dark ? QColor(28, 28, 30) :
 QColor Theme::separator() const { return m_dark ? QColor(84, 84, 88, 153) : QColor(60, 60, 67, 74); }
 QColor Theme::dimming() const { return m_dark ? QColor(0, 0, 0, 115) : QColor(0, 0, 0, 51); }
 
-QColor Theme::materialTint(Material material) const
+QColor Theme::materialTint(Material material, bool dark)
 {
     double alpha = 0.35;
     switch (material) {
@@ -91,7 +91,7 @@ QColor Theme::materialTint(Material material) const
     case Material::Regular: alpha = 0.72; break;
     case Material::Thick: alpha = 0.85; break;
     }
-    QColor tint = m_dark ? QColor(28, 28, 30) : QColor(250, 250, 250);
+    QColor tint = dark ? QColor(28, 28, 30) : QColor(250, 250, 250);
     tint.setAlphaF(float(alpha));
     return tint;
 }

@@ -91,8 +91,9 @@ public:
     // The veil behind a modal sheet or alert.
     QColor dimming() const;
 
-    // A material is a tint over a blur of what lies behind it.
-    Q_INVOKABLE QColor materialTint(platform::Theme::Material material) const;
+    // A material is a tint over a blur of what lies behind it. QML passes the scheme, so a binding follows it.
+    QColor materialTint(platform::Theme::Material material) const { return materialTint(material, m_dark); }
+    Q_INVOKABLE static QColor materialTint(platform::Theme::Material material, bool dark);
     Q_INVOKABLE double materialBlur(platform::Theme::Material material) const;
 
 signals:
