@@ -1,7 +1,7 @@
 #include "SceneDelegate.h"
 
 #include "routes/Routes.h"
-#include "services/SessionManager.h"
+#include "watch/SessionManager.h"
 
 #include "platform/services/URLOpener.h"
 

@@ -1,6 +1,6 @@
 #include "ActionContentView.h"
 
-#include "app/services/SessionManager.h"
+#include "app/watch/SessionManager.h"
 #include "platform/foundation/AssignProperty.h"
 #include "records/DataModel.h"
 #include "records/settings/PublicSettings.h"

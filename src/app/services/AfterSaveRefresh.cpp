@@ -1,6 +1,6 @@
 #include "AfterSaveRefresh.h"
 
-#include "SessionManager.h"
+#include "app/watch/SessionManager.h"
 
 #include "records/DataModel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/SessionManager.h"
+#include "app/watch/SessionManager.h"
 
 #include "records/DataMigrationPlan.h"
 #include "records/DataModel.h"

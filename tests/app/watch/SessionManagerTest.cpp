@@ -1,4 +1,4 @@
-#include "ServicesFixture.h"
+#include "app/services/ServicesFixture.h"
 
 #include "records/watch/CodableFavorite.h"
 
