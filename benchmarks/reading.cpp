@@ -1,6 +1,6 @@
 // How well codes read: a set of generated photos (fixed seed, nothing stored), read by our reader beside plain
-// zxing-cpp and plain ZBar; per category the share read, wrong texts, false positives and the median and 95th
-// percentile time. Then the camera path's frames per second at 1280 x 720 and a 48-megapixel photo without a code.
+// zxing-cpp and plain ZBar; per category the share read, wrong texts, false positives (a text from a picture without
+// a code or from a binary payload) and the median and 95th percentile time. Then the camera path's frames per second at 1280 x 720 and a 48-megapixel photo without a code.
 // Runs on one core.   Run: build/bin/bench_reading [--per-category N] [--seed S] [--explain]
 
 // Before anything of zxing-cpp, whose error macros clash with ZBar's C++ classes.
@@ -200,7 +200,8 @@ int main(int argc, char **argv)
                 tallies[r].add(scene, text, ms);
             }
         }
-        const bool codes = category != scenes::Category::noCode;
+        // Pictures without a code, and codes whose bytes are no text, count what a reader wrongly gives.
+        const bool codes = category != scenes::Category::noCode && category != scenes::Category::binaryPayload;
         std::printf("| %s |", scenes::nameOf(category));
         for (size_t r = 0; r < std::size(readers); ++r) {
             std::printf(" %s |", cell(tallies[r], codes).c_str());

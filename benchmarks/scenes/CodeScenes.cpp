@@ -1,5 +1,7 @@
 #include "CodeScenes.h"
 
+#include "CodePayloads.h"
+
 #include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
@@ -187,7 +189,8 @@ std::vector<Category> allCategories()
 {
     return {Category::clean,    Category::smallModules, Category::rotation, Category::perspective, Category::blur,
             Category::noise,    Category::lowContrast,  Category::inverted, Category::damage,      Category::jpeg,
-            Category::busy,     Category::twoCodes,     Category::noCode};
+            Category::busy,     Category::twoCodes,     Category::latin1,   Category::shiftJIS,    Category::gs1,
+            Category::binaryPayload, Category::noCode};
 }
 
 const char *nameOf(Category category)
@@ -206,6 +209,10 @@ const char *nameOf(Category category)
     case Category::busy: return "busy background";
     case Category::twoCodes: return "two codes";
     case Category::noCode: return "no code";
+    case Category::latin1: return "ISO-8859-1, no ECI";
+    case Category::shiftJIS: return "Shift_JIS, no ECI";
+    case Category::gs1: return "GS1";
+    case Category::binaryPayload: return "binary payload";
     }
     return "";
 }
@@ -256,6 +263,14 @@ Code makeCodeOfBytes(const QByteArray &bytes, Level level)
     }
 }
 
+Code makeCodeOfSegments(const std::vector<Segment> &segments, Level level, const QString &text)
+{
+    Code code;
+    code.text = text;
+    code.modules = writeSegments(segments, int(level), code.size);
+    return code;
+}
+
 QImage blankCanvas(QSize size, int grey)
 {
     QImage canvas(size, QImage::Format_Grayscale8);
@@ -303,6 +318,17 @@ Placement centred(QSize canvas, const Code &code, double moduleSize, double angl
 {
     Random still(0);
     return placeOn(canvas, code, moduleSize, angle, 0, still, QPointF(canvas.width() / 2.0, canvas.height() / 2.0));
+}
+
+QImage onPaper(const Code &code, int moduleSize)
+{
+    const QSize size((code.size + 16) * moduleSize, (code.size + 16) * moduleSize);
+    QImage image = blankCanvas(size, 255);
+    Placement placement = centred(size, code, moduleSize, 0);
+    placement.ink = 0;
+    placement.paper = 255;
+    drawCode(image, code, placement);
+    return image;
 }
 
 void gaussianBlur(QImage &gray, double sigma)
@@ -371,6 +397,17 @@ Code randomCode(Random &random)
         Code code = makeCode(text, level, !ascii && random.chance(0.5));
         if (code.size > 0)
             return code;
+    }
+}
+
+Payload (*payloadFor(Category category))(Random &)
+{
+    switch (category) {
+    case Category::latin1: return latin1Payload;
+    case Category::shiftJIS: return shiftJISPayload;
+    case Category::gs1: return gs1Payload;
+    case Category::binaryPayload: return binaryPayload;
+    default: return nullptr;
     }
 }
 
@@ -448,7 +485,13 @@ void damage(Code &code, Random &random, Level level)
 Scene makeScene(Category category, Random &random)
 {
     Scene scene{category, {}, {}};
-    const Conditions c = conditionsFor(category);
+    const auto payload = payloadFor(category);
+    // A code of the character set categories is photographed as any other, under another category's conditions.
+    static const Category looks[] = {Category::clean, Category::smallModules, Category::rotation,
+                                     Category::perspective, Category::blur, Category::noise, Category::lowContrast,
+                                     Category::inverted, Category::jpeg, Category::busy};
+    const Category look = payload ? looks[random.integer(0, int(std::size(looks)) - 1)] : category;
+    const Conditions c = conditionsFor(look);
     Code code;
     Level level = Level(random.integer(0, 3));
     if (category == Category::damage) {
@@ -460,6 +503,12 @@ Scene makeScene(Category category, Random &random)
             level = Level::L;
         }
         damage(code, random, level);
+    } else if (payload) {
+        while (code.size == 0) {
+            const Payload made = payload(random);
+            code = makeCodeOfSegments(made.segments, level, made.text);
+            level = Level::L;
+        }
     } else if (category != Category::noCode) {
         code = randomCode(random);
     }
@@ -475,7 +524,7 @@ Scene makeScene(Category category, Random &random)
 
     const int background = random.integer(90, 200);
     scene.image = blankCanvas(size, background);
-    if (category == Category::busy || category == Category::noCode)
+    if (look == Category::busy || category == Category::noCode)
         busyBackground(scene.image, random);
 
     const auto place = [&](const Code &placed, QPointF centre) {
@@ -483,7 +532,7 @@ Scene makeScene(Category category, Random &random)
                                       centre);
         placement.ink = random.integer(c.inkLow, c.inkHigh);
         placement.paper = random.integer(c.paperLow, c.paperHigh);
-        if (category == Category::lowContrast) {
+        if (look == Category::lowContrast) {
             placement.ink = random.integer(70, 130);
             placement.paper = placement.ink + random.integer(35, 70);
         }
@@ -500,11 +549,13 @@ Scene makeScene(Category category, Random &random)
     } else if (code.size > 0) {
         place(code, middle);
     }
-    if (category == Category::lowContrast)
+    if (category == Category::binaryPayload)
+        scene.texts.clear();
+    if (look == Category::lowContrast)
         unevenLight(scene.image, random, random.uniform(0.35, 0.7));
-    if (category == Category::inverted)
+    if (look == Category::inverted)
         scene.image.invertPixels();
-    if (category == Category::blur)
+    if (look == Category::blur)
         gaussianBlur(scene.image, moduleSize * random.uniform(0.2, 0.4));
     if (category == Category::noCode && random.chance(0.3))
         addNoise(scene.image, random.uniform(10, 60), random);

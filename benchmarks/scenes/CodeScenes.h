@@ -3,6 +3,8 @@
 // Photos of QR codes as a phone camera takes them, made from a seed: the reading benchmark's set and the reading
 // tests' images. Nothing here is checked in as an image.
 
+#include "CodeWriter.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -26,6 +28,11 @@ enum class Category {
     busy,
     twoCodes,
     noCode,
+    // Texts as codes in the wild carry them: no ECI, so a reader has to tell the character set.
+    latin1,        // ISO-8859-1, accented Latin with CR LF line ends
+    shiftJIS,      // Japanese with a link, in byte or Kanji mode
+    gs1,           // GS1 element strings, FNC1 in first position
+    binaryPayload, // bytes that are no text: a reader must give nothing
 };
 
 std::vector<Category> allCategories();
@@ -59,6 +66,8 @@ struct Code {
 Code makeCode(const QString &text, Level level, bool declared);
 // Raw bytes in byte mode without any character set: binary payloads and legacy texts.
 Code makeCodeOfBytes(const QByteArray &bytes, Level level);
+// A code of the segments given, GS1 and Kanji mode included (CodeWriter.h), whose text is `text`.
+Code makeCodeOfSegments(const std::vector<Segment> &segments, Level level, const QString &text);
 
 // How a code sits in a picture.
 struct Placement {
@@ -71,6 +80,8 @@ struct Placement {
 // Gray pictures.
 QImage blankCanvas(QSize size, int grey);
 void drawCode(QImage &canvas, const Code &code, const Placement &placement);
+// A code printed black on white, upright, with a quiet zone of 8 modules.
+QImage onPaper(const Code &code, int moduleSize);
 // A square placement of the given module size, centred, turned by angle degrees.
 Placement centred(QSize canvas, const Code &code, double moduleSize, double angle);
 void gaussianBlur(QImage &gray, double sigma);
@@ -83,7 +94,7 @@ QString randomText(Random &random);
 struct Scene {
     Category category;
     QImage image;       // 8-bit grey
-    QStringList texts;  // what a reader may rightly give; empty for a picture without a code
+    QStringList texts;  // what a reader may rightly give; empty for a picture without a code or a binary payload
 };
 
 Scene makeScene(Category category, Random &random);

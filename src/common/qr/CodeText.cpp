@@ -1,21 +1,30 @@
 #include "CodeText.h"
 
-#include <QStringDecoder>
+#include <ZXing/ByteArray.h>
 
 namespace WendricCommon {
 
-std::optional<QString> messageText(const QByteArray &bytes)
+std::optional<QString> messageText(ZXing::ContentType type, const std::string &utf8)
 {
-    for (const char c : bytes) {
-        const auto byte = uchar(c);
-        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f)
-            return std::nullopt;
+    switch (type) {
+    case ZXing::ContentType::Text:
+    case ZXing::ContentType::GS1:
+    case ZXing::ContentType::ISO15434:
+        return QString::fromStdString(utf8);
+    case ZXing::ContentType::Binary:
+    case ZXing::ContentType::Mixed:
+    case ZXing::ContentType::UnknownECI:
+        break;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return std::nullopt;
+}
+
+std::optional<QString> messageText(const QByteArray &bytes, bool gs1)
+{
+    // The symbology identifier of a QR code, model 2; with FNC1 in first position for GS1 data.
+    const ZXing::SymbologyIdentifier qrCode{'Q', gs1 ? '3' : '1'};
+    const ZXing::Content content(ZXing::ByteArray(bytes.toStdString()), qrCode, gs1 ? "GS1" : "");
+    return messageText(content.type(), content.utf8());
 }
 
 } // namespace WendricCommon

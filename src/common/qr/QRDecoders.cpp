@@ -15,15 +15,7 @@ namespace {
 
 Decoded textOf(const ZXing::Result &result)
 {
-    // A declared character set (an ECI) is followed as zxing-cpp decodes it; without one the bytes must be UTF-8,
-    // where zxing-cpp would guess a legacy set.
-    if (result.hasECI()) {
-        if (result.contentType() != ZXing::ContentType::Text)
-            return {true, std::nullopt};
-        return {true, QString::fromStdString(result.text())};
-    }
-    const ZXing::ByteArray &bytes = result.bytes();
-    return {true, messageText(QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())))};
+    return {true, messageText(result.contentType(), result.text())};
 }
 
 } // namespace
@@ -65,8 +57,10 @@ Decoded decodeWithZBar(const QImage &gray)
          symbol = zbar::zbar_symbol_next(symbol)) {
         if (zbar::zbar_symbol_get_type(symbol) != zbar::ZBAR_QRCODE)
             continue;
+        // In binary mode ZBar converts what an ECI declares to UTF-8 and leaves other bytes as they are.
         const QByteArray bytes(zbar::zbar_symbol_get_data(symbol), qsizetype(zbar::zbar_symbol_get_data_length(symbol)));
-        return {true, messageText(bytes)};
+        const bool gs1 = zbar::zbar_symbol_get_modifiers(symbol) & (1u << zbar::ZBAR_MOD_GS1);
+        return {true, messageText(bytes, gs1)};
     }
     return {};
 }

@@ -18,7 +18,8 @@ struct Decoded {
 // thresholding.
 Decoded decodeWithZXing(const QImage &gray, bool binary = false);
 
-// ZBar on an 8-bit grey image, its bytes taken raw (no character set conversion).
+// ZBar on an 8-bit grey image, in binary mode: the code's bytes as they are, but for what an ECI declares, which ZBar
+// turns into UTF-8 itself.
 Decoded decodeWithZBar(const QImage &gray);
 
 } // namespace WendricCommon

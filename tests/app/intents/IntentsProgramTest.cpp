@@ -1,7 +1,11 @@
 #include "IntentsFixture.h"
 
+#include "scenes/CodePayloads.h"
+#include "scenes/CodeScenes.h"
+
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringEncoder>
 
 namespace {
 
@@ -63,6 +67,49 @@ TEST_F(IntentsProgramTest, AnswersFromTheSharedStore)
     EXPECT_NE(endless.code, 0);
     EXPECT_TRUE(endless.err.contains("cannot read the file /dev/zero: it is not a regular file"))
         << endless.err.toStdString();
+}
+
+TEST_F(IntentsProgramTest, ScansCodesInTheirCharacterSetAndBinaryOnesAsNoCode)
+{
+    using scenes::Segment;
+    const QString latin1 = QStringLiteral("Café crème\r\nÀ bientôt");
+    const QString japanese = QStringLiteral("詳しくはこちら\r\nhttps://example.jp/menu");
+    const QString gs1 = QStringLiteral("0109501101530003" "10AB-12\x1d" "21XYZ");
+    const struct {
+        const char *name;
+        std::vector<Segment> segments;
+        QString out; // empty when the scan fails
+    } cases[] = {
+        {"ISO-8859-1 without ECI", {{Segment::bytes, latin1.toLatin1()}}, latin1},
+        {"Shift_JIS in Kanji mode", scenes::kanjiAndByteSegments(QStringEncoder("Shift_JIS").encode(japanese)), japanese},
+        {"UTF-8 without ECI", {{Segment::bytes, QByteArray("Grüße aus Köln")}}, QStringLiteral("Grüße aus Köln")},
+        {"GS1", {{Segment::gs1, {}}, {Segment::numeric, "0109501101530003"}, {Segment::alphanumeric, "10AB-12%21XYZ"}}, gs1},
+        {"binary", {{Segment::bytes, QByteArray("PK\x03\x04\x14\0\x08\0", 8)}}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString image = writeImage(QStringLiteral("code.png"),
+                                         scenes::onPaper(scenes::makeCodeOfSegments(c.segments, scenes::Level::M, {}), 4));
+        const ProgramRun scan =
+            run({"run", "Scan QR Code from Image", "--image", image, "--trim", "false", "--saveToHistory", "false"});
+        if (c.out.isEmpty()) {
+            EXPECT_EQ(scan.code, 1);
+            EXPECT_EQ(scan.err, "QR code not found.\n");
+        } else {
+            EXPECT_EQ(scan.code, 0) << scan.err.toStdString();
+            EXPECT_EQ(scan.out, c.out + "\n");
+        }
+    }
+
+    // As the intent runs by default: the link of a Japanese text, kept in the history.
+    const QString image = writeImage(
+        QStringLiteral("code.png"),
+        scenes::onPaper(scenes::makeCodeOfSegments({{Segment::bytes, QStringEncoder("Shift_JIS").encode(japanese)}},
+                                                   scenes::Level::M, {}),
+                        4));
+    const ProgramRun scan = run({"run", "Scan QR Code from Image", "--image", image});
+    EXPECT_EQ(scan.out, "https://example.jp/menu\n") << scan.err.toStdString();
+    EXPECT_EQ(historyTexts(), QStringList{"https://example.jp/menu"});
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "common/qr/QRToolkit.h"
 #include "common/qr/ReadCascade.h"
+#include "scenes/CodePayloads.h"
 #include "scenes/CodeScenes.h"
+
+#include <QStringEncoder>
 
 #include <ZXing/ReadBarcode.h>
 
@@ -22,17 +25,6 @@ scenes::Scene benchmarkScene(scenes::Category category, int index)
     for (int i = 0; i <= index; ++i)
         scene = scenes::makeScene(category, random);
     return scene;
-}
-
-QImage onPaper(const scenes::Code &code, int moduleSize)
-{
-    const QSize size((code.size + 16) * moduleSize, (code.size + 16) * moduleSize);
-    QImage image = scenes::blankCanvas(size, 255);
-    scenes::Placement placement = scenes::centred(size, code, moduleSize, 0);
-    placement.ink = 0;
-    placement.paper = 255;
-    scenes::drawCode(image, code, placement);
-    return image;
 }
 
 // A code of 4-pixel modules at a slight angle on a grey ground, as a camera frames it.
@@ -72,16 +64,6 @@ QImage soft()
     scenes::Random random(42);
     scenes::addNoise(image, 2, random);
     return image;
-}
-
-std::optional<std::string> plainZXingText(const QImage &gray)
-{
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                                int(gray.bytesPerLine()));
-    const auto result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
-    if (!result.isValid())
-        return std::nullopt;
-    return result.text();
 }
 
 TEST(ReadCascade, EachStepReadsWhatNoOtherStepReads)
@@ -124,24 +106,66 @@ TEST(ReadCascade, TheCameraTakesOnlyTheCheapSteps)
     EXPECT_EQ(QRToolkit::readFrom(stretched.image), stretched.texts.front());
 }
 
-TEST(ReadCascade, TextIsTakenOnlyAsUTF8AndABinaryPayloadGivesNothing)
+std::optional<ZXing::ContentType> zxingContentType(const QImage &gray)
 {
-    const QString text = QStringLiteral("Привет, мир – 日本語");
-    const scenes::Code declared = scenes::makeCode(text, scenes::Level::M, true);
-    const scenes::Code undeclared = scenes::makeCode(text, scenes::Level::M, false);
-    EXPECT_EQ(QRToolkit::readFrom(onPaper(declared, 4)), text);
-    EXPECT_EQ(QRToolkit::readFrom(onPaper(undeclared, 4)), text);
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
+                                int(gray.bytesPerLine()));
+    const auto result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+    if (!result.isValid())
+        return std::nullopt;
+    return result.contentType();
+}
 
-    // zxing-cpp would guess Latin-1 for these bytes and give "café"; the code does not say so.
-    const QImage legacy = onPaper(scenes::makeCodeOfBytes("caf\xe9", scenes::Level::M), 4);
-    EXPECT_EQ(plainZXingText(legacy), "café");
-    EXPECT_EQ(QRToolkit::readFrom(legacy), std::nullopt);
-
-    const QImage binary =
-        onPaper(scenes::makeCodeOfBytes(QByteArray("PK\x03\x04\0\0\x08\0binary", 14), scenes::Level::M), 4);
-    ASSERT_TRUE(plainZXingText(binary));
-    EXPECT_EQ(QRToolkit::readFrom(binary), std::nullopt);
-    EXPECT_EQ(QRToolkit::readFromFrame(binary), std::nullopt);
+TEST(ReadCascade, TheTextFollowsZXingsContentTypeWithEitherDecoder)
+{
+    using scenes::Segment;
+    using Type = ZXing::ContentType;
+    const QString latin1 = QStringLiteral("Café crème\r\nÀ bientôt, chère Amélie");
+    const QString japanese = QStringLiteral("本日のおすすめメニュー\r\nhttps://example.jp/menu");
+    const QByteArray shiftJIS = QStringEncoder("Shift_JIS").encode(japanese);
+    const QString other = QStringLiteral("Привет, мир – 日本語");
+    const QString gs1 = QStringLiteral("0109501101530003" "17250101" "10AB-12\x1d" "21XYZ");
+    const QByteArray binary("PK\x03\x04\x14\0\x08\0binary", 16);
+    const struct {
+        const char *name;
+        std::vector<Segment> segments;
+        Type type;
+        std::optional<QString> text;
+        // ZBar drops ECIs that name no character set, so it cannot tell those codes from text.
+        bool zbarSeesIt = true;
+    } cases[] = {
+        {"ISO-8859-1 without ECI", {{Segment::bytes, latin1.toLatin1()}}, Type::Text, latin1},
+        {"ISO-8859-1, ECI 3", {{Segment::eci, {}, 3}, {Segment::bytes, latin1.toLatin1()}}, Type::Text, latin1},
+        {"Shift_JIS without ECI", {{Segment::bytes, shiftJIS}}, Type::Text, japanese},
+        {"Shift_JIS in Kanji mode", scenes::kanjiAndByteSegments(shiftJIS), Type::Text, japanese},
+        {"Shift_JIS, ECI 20", {{Segment::eci, {}, 20}, {Segment::bytes, shiftJIS}}, Type::Text, japanese},
+        {"UTF-8 without ECI", {{Segment::bytes, other.toUtf8()}}, Type::Text, other},
+        {"UTF-8, ECI 26", {{Segment::eci, {}, 26}, {Segment::bytes, other.toUtf8()}}, Type::Text, other},
+        {"GS1 in byte mode", {{Segment::gs1, {}}, {Segment::bytes, gs1.toLatin1()}}, Type::GS1, gs1},
+        {"GS1, % for the separator",
+         {{Segment::gs1, {}}, {Segment::numeric, "010950110153000317250101"}, {Segment::alphanumeric, "10AB-12%21XYZ"}},
+         Type::GS1, gs1},
+        {"ISO 15434", {{Segment::bytes, "[)>\x1e" "06\x1dP12345\x1dQ4\x1e\x04"}}, Type::ISO15434,
+         QStringLiteral("[)>\x1e" "06\x1dP12345\x1dQ4\x1e\x04")},
+        {"binary", {{Segment::bytes, binary}}, Type::Binary, std::nullopt},
+        {"binary, ECI 899", {{Segment::eci, {}, 899}, {Segment::bytes, binary}}, Type::Binary, std::nullopt},
+        {"text bytes, ECI 899", {{Segment::eci, {}, 899}, {Segment::bytes, "hello"}}, Type::Binary, std::nullopt,
+         false},
+        {"text and binary", {{Segment::bytes, "hello"}, {Segment::eci, {}, 899}, {Segment::bytes, binary}}, Type::Mixed,
+         std::nullopt},
+        {"an ECI unknown to zxing-cpp", {{Segment::eci, {}, 900}, {Segment::bytes, "hello"}}, Type::UnknownECI,
+         std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = scenes::onPaper(scenes::makeCodeOfSegments(c.segments, scenes::Level::M, {}), 4);
+        EXPECT_EQ(zxingContentType(image), c.type);
+        EXPECT_EQ(QRToolkit::readFrom(image), c.text);
+        EXPECT_EQ(QRToolkit::readFromFrame(image), c.text);
+        if (c.zbarSeesIt) {
+            EXPECT_EQ(readWithSteps(image, ReadStep::zbar), c.text);
+        }
+    }
 }
 
 } // namespace
