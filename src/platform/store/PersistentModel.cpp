@@ -66,6 +66,12 @@ void PersistentModel::release()
         m_context->scheduleRelease();
 }
 
+void PersistentModel::disconnectNotify(const QMetaMethod &)
+{
+    if (m_retired && m_context)
+        m_context->scheduleRelease();
+}
+
 bool PersistentModel::isHeld() const
 {
     if (m_holds > 0 || parent() != m_context)

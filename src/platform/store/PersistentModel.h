@@ -82,6 +82,9 @@ protected:
     // Stores the value and tells the context; the subclass then emits the field's signal.
     void setValue(int index, const QVariant &value);
 
+    // An observer that goes may have been the last thing holding a record that left the store.
+    void disconnectNotify(const QMetaMethod &signal) override;
+
     template <typename T>
     std::optional<T> optionalValue(int index) const
     {

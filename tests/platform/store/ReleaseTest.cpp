@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QPointer>
 
+#include <memory>
+
 using namespace platform::store;
 using testrecords::Note;
 
@@ -35,8 +37,8 @@ TEST_F(StoreTest, ARecordWhoseDeletionIsSavedIsFreedUnlessSomethingHoldsIt)
     Note *held = notes[0];
     held->retain();
     Note *observed = notes[1];
-    QObject view;
-    QObject::connect(observed, &Note::textChanged, &view, [] {});
+    auto view = std::make_unique<QObject>();
+    QObject::connect(observed, &Note::textChanged, view.get(), [] {});
     QPointer<Note> free = notes[2];
     Note *neverStored = new Note("never stored");
     context.insert(neverStored);
@@ -63,6 +65,13 @@ TEST_F(StoreTest, ARecordWhoseDeletionIsSavedIsFreedUnlessSomethingHoldsIt)
     endTurn();
     EXPECT_FALSE(heldGuard);
     EXPECT_EQ(liveNotes(context), 1);
+
+    // And once its last observer goes (a row that left its list), the observed one.
+    QPointer<Note> observedGuard = observed;
+    view.reset();
+    endTurn();
+    EXPECT_FALSE(observedGuard);
+    EXPECT_EQ(liveNotes(context), 0);
 }
 
 TEST_F(StoreTest, ARecordWhoseRowAnotherContextDeletedIsFreedAtTheNextFetch)
