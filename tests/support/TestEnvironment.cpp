@@ -2,6 +2,16 @@
 
 #include "platform/foundation/Console.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/runtime/MainQueue.h"
+#include "platform/runtime/WallClock.h"
+
+#include <QAbstractEventDispatcher>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -21,7 +31,51 @@ ScopedEnv::~ScopedEnv()
         qunsetenv(m_name.constData());
 }
 
-Sandbox::Sandbox()
+bool runEventLoopUntil(const std::function<bool()> &condition, int boundMs)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    const auto check = [&] {
+        if (condition())
+            loop.quit();
+    };
+    // Checked whenever the loop has nothing left to do, and now and then while it is busy.
+    QMetaObject::Connection idle =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, check);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, check);
+    poll.start(10);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(boundMs);
+    loop.exec();
+    QObject::disconnect(idle);
+    return condition();
+}
+
+ConsoleRun runOnConsole(const QString &program, const QStringList &arguments)
+{
+    QTemporaryDir home;
+    QProcessEnvironment console;
+    console.insert(QStringLiteral("HOME"), home.path());
+    QProcess process;
+    process.setProcessEnvironment(console);
+    process.start(QStringLiteral(VELLUMO_BIN_DIR "/") + program, arguments);
+    // The bound only ends a broken run.
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    ConsoleRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.standardOutput = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.standardError = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+Sandbox::Sandbox(MainQueueRuns runs)
     : m_lines(std::make_shared<QStringList>())
 {
     m_group = std::make_unique<ScopedEnv>("VELLUMO_APP_GROUP_DIR", appGroup());
@@ -30,14 +84,34 @@ Sandbox::Sandbox()
     platform::UserDefaults::resetStandard(path() + QStringLiteral("/config/vellumo/standard.plist"));
     auto lines = m_lines;
     platform::setConsoleSink([lines](const QString &line) { lines->append(line); });
-    m_clock = platform::ManualClock::install();
+    if (runs == MainQueueRuns::ManualClock)
+        m_clock = platform::ManualClock::install();
 }
 
 Sandbox::~Sandbox()
 {
-    m_clock->uninstall();
+    if (m_clock)
+        m_clock->uninstall();
     platform::setConsoleSink({});
     platform::UserDefaults::resetStandard();
+}
+
+QDateTime Sandbox::now() const
+{
+    return m_clock ? m_clock->now() : platform::WallClock::now();
+}
+
+void Sandbox::turn()
+{
+    if (m_clock) {
+        m_clock->runPending();
+        return;
+    }
+    // Work queued after what is queued now, and once more after what that queued: the turns in between have ended.
+    auto ended = std::make_shared<bool>(false);
+    platform::MainQueue::async([ended] { platform::MainQueue::async([ended] { *ended = true; }); });
+    if (!runEventLoopUntil([ended] { return *ended; }))
+        ADD_FAILURE() << "The main queue did not end its turn";
 }
 
 } // namespace testing_support

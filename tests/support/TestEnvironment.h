@@ -3,14 +3,24 @@
 #include "platform/runtime/ManualClock.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace testing_support {
+
+// How the main queue runs for a test: on a manual clock that the test advances, or on Qt's event loop as in the
+// programs, where what the store deleted is freed when the turn ends.
+enum class MainQueueRuns { ManualClock, EventLoop };
+
+// Runs Qt's event loop until the condition holds. False when it still does not after the bound, which only ends a
+// broken run.
+bool runEventLoopUntil(const std::function<bool()> &condition, int boundMs = 60000);
 
 // Sets an environment variable for the life of the object and puts the old value back after.
 class ScopedEnv {
@@ -25,17 +35,30 @@ private:
     std::optional<QByteArray> m_old;
 };
 
+// A program of the build run as on a console: nothing in its environment names a display or a Qt platform.
+struct ConsoleRun {
+    int exitCode = -1; // -1: it crashed or did not end
+    QString standardOutput;
+    QString standardError;
+};
+ConsoleRun runOnConsole(const QString &program, const QStringList &arguments);
+
 // A private home for one test: app-group container, config and data folders in a temporary folder, the standard
-// defaults pointed there, console lines captured, and the manual clock installed.
+// defaults pointed there, console lines captured, and the manual clock installed (or the event loop left in place).
 class Sandbox {
 public:
-    Sandbox();
+    explicit Sandbox(MainQueueRuns runs = MainQueueRuns::ManualClock);
     ~Sandbox();
 
     QString path() const { return m_dir.path(); }
     QString appGroup() const { return m_dir.path() + QStringLiteral("/group"); }
     QStringList consoleLines() const { return *m_lines; }
+    // Only with the manual clock.
     platform::ManualClock &clock() { return *m_clock; }
+    QDateTime now() const;
+    // The program's next turn: what the main queue holds now runs (on the event loop also what that queues for the
+    // next turn), and the turn ends.
+    void turn();
 
 private:
     QTemporaryDir m_dir;

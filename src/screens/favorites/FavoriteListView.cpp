@@ -80,7 +80,7 @@ void FavoriteListView::showSettings()
 
 void FavoriteListView::selectFavorite(Favorite *favorite)
 {
-    const bool selectedBefore = m_selectedFavorite != nullptr;
+    const bool selectedBefore = m_selected.has_value();
     setSelectedFavorite(favorite);
     setDeleted(false);
     if (!selectedBefore) {
@@ -94,11 +94,12 @@ void FavoriteListView::selectFavorite(Favorite *favorite)
     });
 }
 
-void FavoriteListView::toggleFavoriteInList(Favorite *favorite, bool flag, const std::optional<QString> &title)
+void FavoriteListView::toggleFavoriteInList(bool flag, const std::optional<QString> &title)
 {
-    if (!favorite || !m_modelContext)
+    if (!m_selected || !m_modelContext)
         return;
-    const QString url = favorite->url();
+    Favorite *favorite = m_selected->record;
+    const QString url = m_selected->url;
     const auto deleteHistories = [this, &url] {
         if (!m_histories)
             return;
@@ -108,7 +109,8 @@ void FavoriteListView::toggleFavoriteInList(Favorite *favorite, bool flag, const
         }
     };
     if (!flag) {
-        m_modelContext->deleteModel(favorite);
+        if (favorite && !favorite->isDeleted())
+            m_modelContext->deleteModel(favorite);
         deleteHistories();
         DataModel::shared().addHistory(new History(platform::makeUUIDString(), platform::WallClock::now(), url));
     } else if (m_deleted) {
@@ -117,7 +119,7 @@ void FavoriteListView::toggleFavoriteInList(Favorite *favorite, bool flag, const
         m_modelContext->insert(added);
         setSelectedFavorite(added);
         deleteHistories();
-    } else {
+    } else if (favorite) {
         favorite->setTitle(title);
     }
     setDeleted(!flag);
@@ -128,9 +130,12 @@ void FavoriteListView::openLinkForFavorite(const platform::URL &url, std::functi
     platform::URLOpener::shared().open(url, std::move(completion));
 }
 
-void FavoriteListView::updateFavoriteURL(Favorite *favorite, const QString &text)
+void FavoriteListView::updateFavoriteURL(const QString &text)
 {
-    if (favorite)
+    if (!m_selected)
+        return;
+    m_selected->url = text;
+    if (Favorite *favorite = m_selected->record)
         favorite->setUrl(text);
 }
 
@@ -195,11 +200,11 @@ void FavoriteListView::setIsPresentedDetailSheet(bool presented)
 
 void FavoriteListView::setSelectedFavorite(Favorite *favorite)
 {
-    if (m_selectedFavorite == favorite)
+    if (!favorite || (m_selected && m_selected->record == favorite))
         return;
-    m_selectedFavorite = favorite;
+    m_selected = Selection{favorite, favorite->url()};
     if (m_detailSheet)
-        m_detailSheet->setCallbacks(detailCallbacks(favorite));
+        m_detailSheet->setCallbacks(detailCallbacks());
     emit selectedFavoriteChanged();
 }
 
@@ -213,14 +218,13 @@ void FavoriteListView::setDeleted(bool deleted)
     emit deletedChanged();
 }
 
-QRDetailView::Callbacks FavoriteListView::detailCallbacks(Favorite *favorite)
+QRDetailView::Callbacks FavoriteListView::detailCallbacks()
 {
     QPointer<FavoriteListView> self(this);
-    QPointer<Favorite> record(favorite);
     return {
-        [self, record](bool flag, const std::optional<QString> &title) {
+        [self](bool flag, const std::optional<QString> &title) {
             if (self)
-                self->toggleFavoriteInList(record, flag, title);
+                self->toggleFavoriteInList(flag, title);
         },
         [self](const platform::URL &url, QRDetailView::OpenURLCompletion completion) {
             if (self)
@@ -228,16 +232,16 @@ QRDetailView::Callbacks FavoriteListView::detailCallbacks(Favorite *favorite)
             else if (completion)
                 completion(false);
         },
-        [self, record](const QString &text) {
+        [self](const QString &text) {
             if (self)
-                self->updateFavoriteURL(record, text);
+                self->updateFavoriteURL(text);
         },
     };
 }
 
 void FavoriteListView::buildDetailSheet()
 {
-    Favorite *favorite = m_selectedFavorite;
+    Favorite *favorite = selectedFavorite();
     if (!favorite)
         return;
     if (m_detailSheet)
@@ -250,7 +254,7 @@ void FavoriteListView::buildDetailSheet()
                                                                   },
                                                                   this)
                                                             : nullptr;
-    m_detailSheet = new QRDetailView(!m_deleted, detailCallbacks(favorite),
+    m_detailSheet = new QRDetailView(!m_deleted, detailCallbacks(),
                                      QRDetailView::viewObjectFactory(favorite->uuid(), favorite->title(), favorite->url()),
                                      sheetEnvironment, QRDetailView::Build::Application, nullptr, this);
     if (sheetEnvironment)

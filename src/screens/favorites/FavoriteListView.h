@@ -72,8 +72,9 @@ public:
     bool isPresentedDetailSheet() const { return m_isPresentedDetailSheet; }
     // True builds the sheet's content anew for the selected favourite; false is the user's dismissal.
     void setIsPresentedDetailSheet(bool presented);
-    records::Favorite *selectedFavorite() const { return m_selectedFavorite; }
-    QObject *selectedFavoriteObject() const { return m_selectedFavorite; }
+    // The selected favourite while it is in memory: once taken out of the favourites the store frees it.
+    records::Favorite *selectedFavorite() const { return m_selected ? m_selected->record.data() : nullptr; }
+    QObject *selectedFavoriteObject() const { return selectedFavorite(); }
     bool deleted() const { return m_deleted; }
     QRDetailView *favoriteDetailSheet() const { return m_detailSheet; }
     platform::Environment *environment() const { return m_environment; }
@@ -83,10 +84,10 @@ public:
     Q_INVOKABLE void showSettings();
 
     void selectFavorite(records::Favorite *favorite);
-    // The detail sheet's callbacks, for the favourite the sheet was built for.
-    void toggleFavoriteInList(records::Favorite *favorite, bool flag, const std::optional<QString> &title);
+    // The detail sheet's callbacks, for the favourite the sheet was built for: the selected one.
+    void toggleFavoriteInList(bool flag, const std::optional<QString> &title);
     void openLinkForFavorite(const platform::URL &url, std::function<void(bool opened)> completion);
-    void updateFavoriteURL(records::Favorite *favorite, const QString &text);
+    void updateFavoriteURL(const QString &text);
     // Exchanges the orderIndex values of the favourites at two positions of the list.
     void swapOrderIndex(int from, int to);
     // The open-URL handler: "showItemWith" with the id of a favourite, or without one its title.
@@ -103,7 +104,7 @@ signals:
 private:
     void setSelectedFavorite(records::Favorite *favorite);
     void setDeleted(bool deleted);
-    QRDetailView::Callbacks detailCallbacks(records::Favorite *favorite);
+    QRDetailView::Callbacks detailCallbacks();
     void buildDetailSheet();
 
     QPointer<platform::store::ModelContext> m_modelContext;
@@ -115,7 +116,13 @@ private:
     FavoriteList18 *m_list18 = nullptr;
     FavoriteList17 *m_list17 = nullptr;
     bool m_isPresentedDetailSheet = false;
-    QPointer<records::Favorite> m_selectedFavorite;
+    // The selection, its text kept by value too: a favourite taken out of the favourites leaves the store (and
+    // memory), and making it a favourite again needs its text.
+    struct Selection {
+        QPointer<records::Favorite> record;
+        QString url;
+    };
+    std::optional<Selection> m_selected;
     bool m_deleted = false;
     QPointer<QRDetailView> m_detailSheet;
 };

@@ -146,7 +146,7 @@ void HistoryListView::selectHistory(History *history)
     if (!history)
         return;
     findCorrespondingFavorite(history);
-    if (m_selectedHistory) {
+    if (m_selected) {
         setSelectedHistory(history);
         QPointer<HistoryListView> self(this);
         platform::MainQueue::asyncAfter(reopenDelay, [self] {
@@ -212,14 +212,14 @@ void HistoryListView::receiveNewQRCode()
 
 void HistoryListView::toggleFavoriteFromHistory(bool isFavorite, const std::optional<QString> &title)
 {
-    History *history = m_selectedHistory;
     if (isFavorite && m_correspondedFavorite) {
         m_correspondedFavorite->setTitle(title);
-    } else if (isFavorite && history) {
+    } else if (isFavorite && m_selected) {
         const double orderIndex = double(platform::WallClock::now().toMSecsSinceEpoch()) / 1000.0;
-        auto *favorite = new Favorite(platform::makeUUIDString(), orderIndex, title, history->url());
+        auto *favorite = new Favorite(platform::makeUUIDString(), orderIndex, title, m_selected->url);
         modelContext().insert(favorite);
-        modelContext().deleteModel(history);
+        if (History *history = m_selected->record; history && !history->isDeleted())
+            modelContext().deleteModel(history);
         setCorrespondedFavorite(favorite);
         platform::UserDefaults &defaults = platform::UserDefaults::standard();
         const qint64 count = defaults.integer(reviewRequestedCountKey);
@@ -227,9 +227,9 @@ void HistoryListView::toggleFavoriteFromHistory(bool isFavorite, const std::opti
             m_environment->requestReview();
         defaults.set(QVariant::fromValue(count + 1), reviewRequestedCountKey);
     } else if (!isFavorite && m_correspondedFavorite) {
-        if (m_deleted && history) {
+        if (m_deleted && m_selected) {
             // The entry left the store when it became a favourite; it comes back as a new one.
-            auto *restored = new History(platform::makeUUIDString(), platform::WallClock::now(), history->url());
+            auto *restored = new History(platform::makeUUIDString(), platform::WallClock::now(), m_selected->url);
             DataModel::shared().addHistory(restored);
             setSelectedHistory(restored, true);
         }
@@ -249,10 +249,12 @@ void HistoryListView::openLinkForHistory(const platform::URL &url, QRDetailView:
 
 void HistoryListView::updateHistoryURL(const QString &newText)
 {
-    History *history = m_selectedHistory;
-    if (!history)
+    if (!m_selected)
         return;
-    history->setUrl(newText);
+    History *history = m_selected->record;
+    m_selected->url = newText;
+    if (history)
+        history->setUrl(newText);
     for (History *other : m_histories->resultsAs<History>()) {
         if (other != history && other->url() == newText)
             modelContext().deleteModel(other);
@@ -349,8 +351,8 @@ void HistoryListView::makeDetailView()
 {
     QRDetailView *previous = m_detailView;
     m_detailView = nullptr;
-    m_detailHistory = m_selectedHistory;
-    if (m_selectedHistory) {
+    m_detailHistory = selectedHistory();
+    if (m_selected) {
         QPointer<HistoryListView> self(this);
         QRDetailView::Callbacks callbacks{
             [self](bool isFavorite, const std::optional<QString> &title) {
@@ -368,7 +370,7 @@ void HistoryListView::makeDetailView()
         };
         m_detailView = new QRDetailView(
             m_correspondedFavorite != nullptr, std::move(callbacks),
-            QRDetailView::viewObjectFactory(m_selectedHistory->uuid(), std::nullopt, m_selectedHistory->url()),
+            QRDetailView::viewObjectFactory(m_selected->uuid, std::nullopt, m_selected->url),
             m_sheetEnvironment, QRDetailView::Build::Application, m_settings, this);
     }
     emit detailViewChanged();
@@ -395,9 +397,9 @@ void HistoryListView::setIsPresentedDetailSheet(bool presented)
 
 void HistoryListView::setSelectedHistory(History *history, bool keepScreen)
 {
-    if (m_selectedHistory == history)
+    if (!history || (m_selected && m_selected->record == history))
         return;
-    m_selectedHistory = history;
+    m_selected = Selection{history, history->uuid(), history->url()};
     // The open sheet shows another entry; an entry restored from its own favourite keeps the screen it is on.
     if (m_isPresentedDetailSheet) {
         if (keepScreen)

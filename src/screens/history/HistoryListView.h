@@ -84,8 +84,9 @@ public:
     void setIsPresentedClearHistoryAlert(bool presented);
     bool isPresentedDetailSheet() const { return m_isPresentedDetailSheet; }
     void setIsPresentedDetailSheet(bool presented);
-    records::History *selectedHistory() const { return m_selectedHistory; }
-    QObject *selectedHistoryObject() const { return m_selectedHistory; }
+    // The selected entry while it is in memory: once it became a favourite the store frees it.
+    records::History *selectedHistory() const { return m_selected ? m_selected->record.data() : nullptr; }
+    QObject *selectedHistoryObject() const { return selectedHistory(); }
     records::Favorite *correspondedFavorite() const { return m_correspondedFavorite; }
     QObject *correspondedFavoriteObject() const { return m_correspondedFavorite; }
     bool locked() const { return m_locked; }
@@ -161,7 +162,14 @@ private:
     platform::store::Query *m_favorites = nullptr;
     bool m_isPresentedClearHistoryAlert = false;
     bool m_isPresentedDetailSheet = false;
-    QPointer<records::History> m_selectedHistory;
+    // The selection, kept by value too: the entry leaves the store (and memory) when it becomes a favourite, and
+    // taking the favourite back restores its text.
+    struct Selection {
+        QPointer<records::History> record;
+        QString uuid;
+        QString url;
+    };
+    std::optional<Selection> m_selected;
     QPointer<records::Favorite> m_correspondedFavorite;
     bool m_locked = true;
     bool m_hideInBackground = false;

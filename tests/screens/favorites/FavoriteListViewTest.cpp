@@ -93,7 +93,7 @@ TEST_F(FavoriteListViewTest, RemoveAndAddAgainFromTheSameSheet)
     EXPECT_EQ(historyUrls(), (QStringList{text, QStringLiteral("older")}));
 
     // Made a favourite again with a title typed into the prompt.
-    view->toggleFavoriteInList(view->selectedFavorite(), true, QStringLiteral("Lunch"));
+    view->toggleFavoriteInList(true, QStringLiteral("Lunch"));
     EXPECT_FALSE(view->deleted());
     EXPECT_TRUE(sheet->isFavorite());
     Favorite *again = view->selectedFavorite();
@@ -123,7 +123,7 @@ TEST_F(FavoriteListViewTest, SheetCallbacksReplaceTextAndOpenLinks)
     makeView();
     view->selectFavorite(favorite);
     const QString uuid = favorite->uuid();
-    view->updateFavoriteURL(favorite, QStringLiteral("https://orvanek.example/a"));
+    view->updateFavoriteURL(QStringLiteral("https://orvanek.example/a"));
     EXPECT_EQ(favorite->url(), QStringLiteral("https://orvanek.example/a"));
     EXPECT_EQ(favorite->uuid(), uuid);
     EXPECT_EQ(favorite->orderIndex(), 3);

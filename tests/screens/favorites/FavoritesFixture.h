@@ -37,7 +37,8 @@ namespace favorites_tests {
 // the main screen makes it.
 class FavoritesFixture : public ::testing::Test {
 protected:
-    FavoritesFixture()
+    explicit FavoritesFixture(testing_support::MainQueueRuns runs = testing_support::MainQueueRuns::ManualClock)
+        : sandbox(runs)
     {
         QDir().mkpath(sandbox.appGroup());
         DataModel::resetShared(std::make_shared<DataModel>(std::make_shared<platform::store::ModelContainer>(
@@ -86,7 +87,7 @@ protected:
     }
 
     // Lets the queries follow the context and the automatic save happen.
-    void turn() { sandbox.clock().runPending(); }
+    void turn() { sandbox.turn(); }
 
     QStringList listedUrls() const
     {

@@ -33,8 +33,9 @@ namespace history_tests {
 // review requests; the history list is made by the test.
 class HistoryFixture : public ::testing::Test {
 protected:
-    HistoryFixture()
-        : settings(std::make_shared<platform::UserDefaults>(sandbox.path() + QStringLiteral("/group-settings.plist")))
+    explicit HistoryFixture(testing_support::MainQueueRuns runs = testing_support::MainQueueRuns::ManualClock)
+        : sandbox(runs)
+        , settings(std::make_shared<platform::UserDefaults>(sandbox.path() + QStringLiteral("/group-settings.plist")))
     {
         QDir().mkpath(sandbox.appGroup());
         DataModel::resetShared(std::make_shared<DataModel>(std::make_shared<platform::store::ModelContainer>(
@@ -69,7 +70,7 @@ protected:
         auto *history = new History(platform::makeUUIDString(), start.addSecs(minutes * 60), url);
         main().insert(history);
         main().save();
-        sandbox.clock().runPending();
+        sandbox.turn();
         return history;
     }
 
@@ -78,7 +79,7 @@ protected:
         auto *favorite = new Favorite(platform::makeUUIDString(), 1, std::move(title), url);
         main().insert(favorite);
         main().save();
-        sandbox.clock().runPending();
+        sandbox.turn();
         return favorite;
     }
 
@@ -114,11 +115,11 @@ protected:
     void turnLockOn()
     {
         settings.setLockHistory(true);
-        sandbox.clock().runPending();
+        sandbox.turn();
     }
 
     testing_support::Sandbox sandbox;
-    const QDateTime start = sandbox.clock().now();
+    const QDateTime start = sandbox.now();
     PublicSettings settings;
     platform::Environment environment;
     std::shared_ptr<platform::ScriptedAuthenticator> authenticator = std::make_shared<platform::ScriptedAuthenticator>();
