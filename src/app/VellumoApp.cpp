@@ -4,6 +4,7 @@
 #include "main/ContentView.h"
 
 #include "platform/foundation/Console.h"
+#include "platform/runtime/CommandLine.h"
 #include "platform/runtime/Termination.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/ModelContext.h"
@@ -28,30 +29,6 @@ using Phase = platform::Environment::ScenePhase;
 
 const QString shortcutFlag = QStringLiteral("--shortcut-item");
 
-// The request the command line makes of the application ("URL" or "--shortcut-item TYPE"); --help ends the
-// program with the usage.
-QStringList requestFromCommandLine(const QStringList &arguments)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Vellumo keeps the QR codes you scan, paste or pick from an image, with your favourites on top.\n"
-        "Started again while it runs, it hands the URL or quick action to the running window."));
-    parser.addHelpOption();
-    const QCommandLineOption shortcut(QStringList{QStringLiteral("shortcut-item")},
-                                      QStringLiteral("Runs a quick action: ScanAction, ScanImageAction or PasteAction."),
-                                      QStringLiteral("type"));
-    parser.addOption(shortcut);
-    parser.addPositionalArgument(
-        QStringLiteral("url"),
-        QStringLiteral("A URL to open: vellumo://scan[?openAfterScan=true], vellumo://scanImage, vellumo://paste,\n"
-                       "vellumo://showItemWith?id=UUID."),
-        QStringLiteral("[url]"));
-    parser.process(arguments);
-    if (parser.isSet(shortcut))
-        return {shortcutFlag, parser.value(shortcut)};
-    const QStringList positional = parser.positionalArguments();
-    return positional.isEmpty() || positional.first().isEmpty() ? QStringList() : QStringList{positional.first()};
-}
 } // namespace
 
 VellumoApp::VellumoApp(platform::Environment *environment, QObject *parent)
@@ -70,9 +47,40 @@ VellumoApp::~VellumoApp()
     m_engine.reset();
 }
 
-int VellumoApp::run(const QStringList &arguments)
+VellumoApp::CommandLine VellumoApp::readCommandLine(const QStringList &arguments)
 {
-    const QStringList request = requestFromCommandLine(arguments);
+    const QString program = QStringLiteral("vellumo");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Vellumo keeps the QR codes you scan, paste or pick from an image, with your favourites on top.\n"
+        "Started again while it runs, it hands the URL or quick action to the running window."));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays this help."));
+    parser.addOption(help);
+    const QCommandLineOption shortcut(QStringList{QStringLiteral("shortcut-item")},
+                                      QStringLiteral("Runs a quick action: ScanAction, ScanImageAction or PasteAction."),
+                                      QStringLiteral("type"));
+    parser.addOption(shortcut);
+    parser.addPositionalArgument(
+        QStringLiteral("url"),
+        QStringLiteral("A URL to open: vellumo://scan[?openAfterScan=true], vellumo://scanImage, vellumo://paste,\n"
+                       "vellumo://showItemWith?id=UUID."),
+        QStringLiteral("[url]"));
+    // Without an application object the parser does not know the program's name.
+    const QString usage = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
+    if (!parser.parse(QStringList{program} + arguments))
+        return {{}, platform::printUsageError(program, parser.errorText(), usage)};
+    if (parser.isSet(help))
+        return {{}, platform::printUsage(usage)};
+    if (parser.isSet(shortcut))
+        return {{shortcutFlag, parser.value(shortcut)}, std::nullopt};
+    const QStringList positional = parser.positionalArguments();
+    return {positional.isEmpty() || positional.first().isEmpty() ? QStringList() : QStringList{positional.first()},
+            std::nullopt};
+}
+
+int VellumoApp::run(const QStringList &request)
+{
     if (!request.isEmpty() &&
         platform::ApplicationModel::sendToRunningInstance(platform::ApplicationModel::defaultServerName(), request))
         return 0;

@@ -38,8 +38,17 @@ public:
     explicit VellumoApp(platform::Environment *environment = nullptr, QObject *parent = nullptr);
     ~VellumoApp() override;
 
-    // The process: hands the command line to a running instance, or starts this one; returns the exit code.
-    int run(const QStringList &arguments);
+    // What the command line (without the program name) asks of the window: a URL, or "--shortcut-item TYPE", or
+    // nothing. Read before the GUI starts: help and a command line that is not understood are answered with the
+    // exit code, the usage printed.
+    struct CommandLine {
+        QStringList request;
+        std::optional<int> exitCode;
+    };
+    static CommandLine readCommandLine(const QStringList &arguments);
+
+    // The process: hands the request to a running instance, or starts this one; returns the exit code.
+    int run(const QStringList &request);
 
     // Start-up without a window: the delegates, the scene body around a ContentView on the given context (the
     // shared store's when none) and the connection of the window scene.

@@ -1,5 +1,6 @@
 #include "app/VellumoApp.h"
 
+#include "platform/runtime/CommandLine.h"
 #include "platform/services/Analytics.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Pasteboard.h"
@@ -9,6 +10,10 @@
 
 int main(int argc, char *argv[])
 {
+    const app::VellumoApp::CommandLine commandLine =
+        app::VellumoApp::readCommandLine(platform::programArguments(argc, argv));
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vellumo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vellumo"));
@@ -23,5 +28,5 @@ int main(int argc, char *argv[])
         platform::Pasteboard::setGeneral(std::make_shared<platform::FilePasteboard>(pasteboard));
 
     app::VellumoApp vellumo;
-    return vellumo.run(QGuiApplication::arguments());
+    return vellumo.run(commandLine.request);
 }

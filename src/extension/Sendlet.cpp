@@ -6,6 +6,7 @@
 #include "records/DataModel.h"
 
 #include "platform/foundation/Console.h"
+#include "platform/runtime/CommandLine.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreError.h"
@@ -37,9 +38,10 @@ Sendlet::~Sendlet()
 bool Sendlet::start(const QStringList &arguments)
 {
     const ShareRequest::Parsed parsed = ShareRequest::fromArguments(arguments);
-    if (!parsed.error.isEmpty()) {
-        platform::print(parsed.error);
-        platform::print(QStringLiteral("Usage: sendlet [--image FILE] [--url URL] [--text TEXT] [FILE | URL] ..."));
+    if (!parsed.error.isEmpty() || parsed.help) {
+        if (!parsed.error.isEmpty())
+            platform::print(parsed.error);
+        platform::print(ShareRequest::usage());
         return false;
     }
     if (QQuickStyle::name() != QLatin1String("Basic"))
@@ -60,6 +62,16 @@ bool Sendlet::start(const QStringList &arguments)
     if (!parsed.items.empty())
         startRequest(parsed.items);
     return true;
+}
+
+std::optional<int> Sendlet::answerCommandLine(const QStringList &arguments)
+{
+    const ShareRequest::Parsed parsed = ShareRequest::fromArguments(arguments);
+    if (parsed.help)
+        return platform::printUsage(ShareRequest::usage());
+    if (!parsed.error.isEmpty())
+        return platform::printUsageError(QStringLiteral("sendlet"), parsed.error, ShareRequest::usage());
+    return std::nullopt;
 }
 
 int Sendlet::run(const QStringList &arguments)

@@ -11,6 +11,7 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMimeData;
@@ -42,6 +43,9 @@ public:
     bool start(const QStringList &arguments);
     // start(), the event loop, then the final save; the exit code.
     int run(const QStringList &arguments);
+    // Help and a command line that is not understood are answered before the GUI starts, as that needs a display:
+    // the exit code once the usage is printed, none when the command line names a request.
+    static std::optional<int> answerCommandLine(const QStringList &arguments);
 
     ActionLoader *loader() const { return m_loader; }
     platform::Environment *environment() { return &m_environment; }

@@ -2,13 +2,13 @@
 
 #include "platform/foundation/URL.h"
 #include "platform/image/ImageFile.h"
+#include "platform/runtime/Worker.h"
 #include "platform/ui/UniformTypes.h"
 
 #include <QFileInfo>
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace extension::ShareRequest {
 namespace {
@@ -46,7 +46,7 @@ std::optional<platform::URL> linkFrom(const QString &text)
 NSItemProvider::Loader onWorker(NSItemProvider::Loader load)
 {
     return [load](const NSItemProvider::Completion &completion) {
-        [[maybe_unused]] QFuture<void> running = QtConcurrent::run([load, completion] { load(completion); });
+        platform::runOnWorker([load, completion] { load(completion); });
     };
 }
 
@@ -126,11 +126,21 @@ std::shared_ptr<platform::NSInputItem> item(std::shared_ptr<NSItemProvider> atta
     return made;
 }
 
+QString usage()
+{
+    return QStringLiteral("Usage: sendlet [--image FILE] [--url URL] [--text TEXT] [FILE | URL] ...");
+}
+
 Parsed fromArguments(const QStringList &arguments)
 {
     Parsed parsed;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            parsed.items.clear();
+            parsed.help = true;
+            return parsed;
+        }
         const bool isOption = argument == QLatin1String("--image") || argument == QLatin1String("--url") ||
                               argument == QLatin1String("--text");
         if (isOption) {

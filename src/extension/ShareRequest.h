@@ -19,11 +19,14 @@ namespace ShareRequest {
 
 // "--image FILE", "--url URL", "--text TEXT", repeatable, in the order given; a plain argument is a file (an image,
 // or a text file's text) or, with a scheme other than file:, a link. Unknown options and missing values are errors.
+// "--help" (or "-h") asks for the usage and nothing else.
 struct Parsed {
     std::vector<std::shared_ptr<platform::NSInputItem>> items;
     QString error; // empty when the command line was understood
+    bool help = false;
 };
 Parsed fromArguments(const QStringList &arguments);
+QString usage();
 
 // A drop or a paste: image data, links (a dragged link brings its text too), files, or a text.
 std::vector<std::shared_ptr<platform::NSInputItem>> fromMimeData(const QMimeData &data);

@@ -1,6 +1,7 @@
 #include "extension/Sendlet.h"
 
 #include "platform/services/Analytics.h"
+#include "platform/runtime/CommandLine.h"
 #include "platform/runtime/Termination.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -9,6 +10,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> exitCode = extension::Sendlet::answerCommandLine(platform::programArguments(argc, argv)))
+        return *exitCode;
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("sendlet"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Sendlet"));

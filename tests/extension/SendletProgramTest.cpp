@@ -105,7 +105,21 @@ TEST_F(SendletProgram, AnUnknownOptionIsRefused)
 {
     const Run result = run({"--picture", "x.png"});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_TRUE(result.console.contains("Unknown option --picture"));
+    EXPECT_TRUE(result.console.contains("sendlet: Unknown option --picture"));
+}
+
+// Without a display no window opens, but help and a wrong command line are answered all the same.
+TEST(SendletOnConsole, HelpAndAWrongOptionAreAnsweredWithoutADisplay)
+{
+    const testing_support::ConsoleRun help = testing_support::runOnConsole("sendlet", {"--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.standardError.toStdString();
+    EXPECT_TRUE(help.standardOutput.contains("Usage: sendlet [--image FILE]")) << help.standardOutput.toStdString();
+
+    for (const QStringList &wrong : {QStringList{"--bogus"}, QStringList{"--url"}}) {
+        const testing_support::ConsoleRun run = testing_support::runOnConsole("sendlet", wrong);
+        EXPECT_EQ(run.exitCode, 2) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.contains("Usage: sendlet")) << run.standardError.toStdString();
+    }
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 #include "platform/text/RouteURL.h"
 #include "platform/services/URLOpener.h"
 #include "platform/runtime/WallClock.h"
+#include "platform/runtime/Worker.h"
 #include "platform/image/ImageFile.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/PhotoLibrary.h"
 #include "app/routes/Routes.h"
 #include "screens/components/RoundedBackgroundColors.h"
 
@@ -29,15 +31,16 @@ bool isWebLink(const platform::URL &url)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
-std::optional<QImage> readImage(const QUrl &selection)
+} // namespace
+
+std::optional<QString> TopButtonsView::readPhoto(const QUrl &photo)
 {
     const platform::ImageOrError read =
-        platform::readImageFile(selection.isLocalFile() ? selection.toLocalFile() : selection.toString());
+        platform::readImageFile(photo.isLocalFile() ? photo.toLocalFile() : photo.toString());
     if (!read.ok())
         return std::nullopt;
-    return read.image;
+    return WendricCommon::QRToolkit::readFrom(read.image);
 }
-} // namespace
 
 TopButtonsView::TopButtonsView(platform::Binding<History *> newQRCode, Action noNewContentAction,
                                Action noCodeInImageAction, bool highlight, platform::Environment *environment,
@@ -74,6 +77,11 @@ void TopButtonsView::setImageSelection(const QUrl &selection)
 void TopButtonsView::setIsPresentedImagePicker(bool presented)
 {
     platform::assignProperty(m_isPresentedImagePicker, presented, this, &TopButtonsView::isPresentedImagePickerChanged);
+}
+
+QUrl TopButtonsView::imagePickerFolder()
+{
+    return QUrl::fromLocalFile(platform::PhotoLibrary::pickerFolder());
 }
 
 void TopButtonsView::setIsPresentingScanner(bool presenting)
@@ -230,18 +238,19 @@ void TopButtonsView::scanSelectedPhoto()
 {
     if (m_imageSelection.isEmpty())
         return;
+    // Decoding a large photo and reading it takes a while: a worker does it and the window stays live. A photo
+    // picked while another is read is the one that counts.
+    const quint64 pick = ++m_photoPicks;
     QPointer<TopButtonsView> self(this);
-    platform::MainQueue::async([self, selection = m_imageSelection] {
-        if (self)
-            self->importPickedImage(selection);
-    });
+    platform::runOnWorker([read = m_readPhoto, selection = m_imageSelection] { return read(selection); },
+                          [self, pick](const std::optional<QString> &found) {
+                              if (self && pick == self->m_photoPicks)
+                                  self->importPhotoCode(found);
+                          });
 }
 
-void TopButtonsView::importPickedImage(const QUrl &selection)
+void TopButtonsView::importPhotoCode(const std::optional<QString> &found)
 {
-    std::optional<QString> found;
-    if (const auto image = readImage(selection))
-        found = WendricCommon::QRToolkit::readFrom(*image);
     const QString text = found ? found->trimmed() : QString();
     if (text.isEmpty()) {
         if (m_noCodeInImageAction)

@@ -34,6 +34,8 @@ class TopButtonsView : public QObject {
     Q_PROPERTY(QUrl imageSelection READ imageSelection WRITE setImageSelection NOTIFY imageSelectionChanged)
     Q_PROPERTY(bool isPresentedImagePicker READ isPresentedImagePicker WRITE setIsPresentedImagePicker
                    NOTIFY isPresentedImagePickerChanged)
+    // The folder the picker opens in, looked up at each opening.
+    Q_PROPERTY(QUrl imagePickerFolder READ imagePickerFolder NOTIFY isPresentedImagePickerChanged)
     Q_PROPERTY(bool isPresentingScanner READ isPresentingScanner WRITE setIsPresentingScanner
                    NOTIFY isPresentingScannerChanged)
     Q_PROPERTY(bool openAfterScan READ openAfterScan NOTIFY openAfterScanChanged)
@@ -58,6 +60,8 @@ class TopButtonsView : public QObject {
 
 public:
     using Action = std::function<void()>;
+    // Reads the code in a picked photo: the file's picture and the code in it, none when either is missing.
+    using PhotoReader = std::function<std::optional<QString>(const QUrl &photo)>;
 
     static constexpr double barHeight = 80;
     static constexpr double cornerRadius = 12;
@@ -75,6 +79,7 @@ public:
     void setImageSelection(const QUrl &selection);
     bool isPresentedImagePicker() const { return m_isPresentedImagePicker; }
     void setIsPresentedImagePicker(bool presented);
+    static QUrl imagePickerFolder();
     bool isPresentingScanner() const { return m_isPresentingScanner; }
     void setIsPresentingScanner(bool presenting);
     bool openAfterScan() const { return m_openAfterScan; }
@@ -108,6 +113,9 @@ public:
     static std::optional<QString> pasteboardText();
     Q_INVOKABLE void pasteFromClipboard();
     void scanSelectedPhoto();
+    // The bar reads photos with the QR toolkit; tests put in a reader they control.
+    void setPhotoReader(PhotoReader reader) { m_readPhoto = std::move(reader); }
+    static std::optional<QString> readPhoto(const QUrl &photo);
     // The scanner's result, kept as scanned.
     Q_INVOKABLE void handleScanResult(const QString &text);
     void makeHistory(const QString &text);
@@ -127,7 +135,7 @@ signals:
 private:
     void setOpenAfterScan(bool open);
     void setShowFlickAnimation(bool show);
-    void importPickedImage(const QUrl &selection);
+    void importPhotoCode(const std::optional<QString> &found);
     records::History *newHistory(const QString &text);
     void makeScanner();
     void releaseScanner();
@@ -135,6 +143,7 @@ private:
     platform::Binding<records::History *> m_newQRCode;
     Action m_noNewContentAction;
     Action m_noCodeInImageAction;
+    PhotoReader m_readPhoto = &TopButtonsView::readPhoto;
     bool m_highlight;
     QPointer<platform::Environment> m_environment;
     TopBarButtonStyle *m_pasteStyle;
@@ -146,6 +155,8 @@ private:
     bool m_openAfterScan = false;
     bool m_noCameraPermission = false;
     bool m_showFlickAnimation = false;
+    // Counts the photos picked: only the last one's code is imported.
+    quint64 m_photoPicks = 0;
     QPointer<ScanViewRepresentable> m_scanView;
     QPointer<ScanOverlayView> m_scanOverlay;
 };

@@ -177,6 +177,7 @@ Item {
         id: imagePicker
         objectName: "imagePicker"
         title: root.object.localized("Scan from photo library")
+        currentFolder: root.object.imagePickerFolder
         nameFilters: ["Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.heic)"]
         onAccepted: {
             root.object.isPresentedImagePicker = false

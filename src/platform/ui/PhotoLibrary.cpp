@@ -35,6 +35,12 @@ QString PhotoLibrary::defaultFolder()
     return pictures + QLatin1Char('/') + Bundle::main().programName();
 }
 
+QString PhotoLibrary::pickerFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
 FolderPhotoLibrary::FolderPhotoLibrary(QString folder)
     : m_folder(std::move(folder))
 {

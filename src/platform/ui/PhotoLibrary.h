@@ -29,6 +29,8 @@ public:
     static std::shared_ptr<PhotoLibrary> setShared(std::shared_ptr<PhotoLibrary> library);
     // The user's pictures folder, subfolder Vellumo.
     static QString defaultFolder();
+    // Where the photo picker opens: the user's pictures folder, or the home folder when there is none.
+    static QString pickerFolder();
 };
 
 // PNG files in a folder; a folder that cannot be written is the missing permission.

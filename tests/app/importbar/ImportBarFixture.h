@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace records;
@@ -37,6 +38,21 @@ protected:
         platform::Pasteboard::setGeneral(previousPasteboard);
         platform::Analytics::setClient(previousAnalytics);
         platform::URLOpener::setShared(previousOpener);
+    }
+
+    // Runs the main queue's turns until the condition holds: a photo is read on a worker, which answers there.
+    bool turnsUntil(const std::function<bool()> &condition)
+    {
+        return testing_support::runEventLoopUntil([&] {
+            sandbox.clock().runPending();
+            return condition();
+        });
+    }
+    // Picks a photo and waits for its import, which ends by clearing the selection.
+    void pickPhoto(const QString &path)
+    {
+        bar->setImageSelection(QUrl::fromLocalFile(path));
+        EXPECT_TRUE(turnsUntil([this] { return bar->imageSelection().isEmpty(); })) << path.toStdString();
     }
 
     QString imported() const

@@ -3,6 +3,7 @@
 #include "platform/ui/harness/QmlHarness.h"
 #include "support/QtLeaksIgnored.h"
 
+#include <QDir>
 #include <QQuickItem>
 
 namespace {
@@ -41,6 +42,30 @@ TEST_F(ImportBarQml, TheThreeButtonsPasteOpenThePickerAndOpenTheScannerSheet)
     EXPECT_FALSE(bar->isPresentingScanner());
     EXPECT_FALSE(sheet->property("visible").toBool());
     EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
+}
+
+TEST_F(ImportBarQml, ThePhotoPickerOpensInThePicturesFolderElseAtHome)
+{
+    const QString home = sandbox.path() + QStringLiteral("/home");
+    ASSERT_TRUE(QDir().mkpath(home));
+    testing_support::ScopedEnv homeVariable("HOME", home);
+    QmlHarness harness(QSize(390, 300));
+    QObject *view = harness.load(QStringLiteral("TopButtonsView.qml"), {{"object", QVariant::fromValue(bar.get())}});
+    ASSERT_NE(view, nullptr) << harness.errors().join('\n').toStdString();
+    auto *picker = harness.find<QObject>(QStringLiteral("imagePicker"));
+    ASSERT_NE(picker, nullptr);
+
+    testing_support::QtLeaksIgnored qtDialog;
+    for (const QString &expected : {home, home + QStringLiteral("/Pictures")}) {
+        if (expected != home) {
+            ASSERT_TRUE(QDir().mkpath(expected));
+        }
+        harness.click(harness.find<QQuickItem>(QStringLiteral("photoButton")));
+        ASSERT_TRUE(bar->isPresentedImagePicker());
+        EXPECT_EQ(picker->property("currentFolder").toUrl(), QUrl::fromLocalFile(expected));
+        bar->setIsPresentedImagePicker(false);
+        harness.settle();
+    }
 }
 
 } // namespace

@@ -3,6 +3,13 @@
 #include "common/qr/QRToolkit.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QThread>
+
+#include <chrono>
+#include <future>
+#include <mutex>
 
 #include <optional>
 
@@ -59,8 +66,7 @@ TEST_F(ImportBarTest, APhotoCodeIsTrimmedAndACameraCodeIsKeptAsScanned)
     const QString path = sandbox.path() + "/code.png";
     ASSERT_TRUE(WendricCommon::QRToolkit::generateFrom(spaced, 400)->save(path));
 
-    bar->setImageSelection(QUrl::fromLocalFile(path));
-    sandbox.clock().runPending();
+    pickPhoto(path);
     EXPECT_EQ(imported(), QStringLiteral("https://example.org/x"));
     EXPECT_EQ(analytics->names(), std::vector<QString>{"Import.topBarButton.photo"});
     // The import clears the selection, and that change imports nothing.
@@ -90,13 +96,71 @@ TEST_F(ImportBarTest, APhotoWithoutAUsableCodeShowsNoCodeDetected)
     file.close();
 
     for (const QString &path : {blank, spaces, notAnImage, sandbox.path() + "/missing.png"}) {
-        bar->setImageSelection(QUrl::fromLocalFile(path));
-        sandbox.clock().runPending();
-        EXPECT_TRUE(bar->imageSelection().isEmpty()) << path.toStdString();
+        pickPhoto(path);
     }
     EXPECT_EQ(noCodeInImageCount, 4);
     EXPECT_EQ(newQRCode.get(), nullptr);
     EXPECT_TRUE(analytics->sent.empty());
+}
+
+TEST_F(ImportBarTest, APhotoIsReadOnAWorkerWhileTheWindowGoesOnAndTheLastPickCounts)
+{
+    // The first photo's read waits for the test; every read notes its thread and its end.
+    struct Reads {
+        std::mutex mutex;
+        QHash<QString, Qt::HANDLE> threads;
+        QSet<QString> ended;
+        std::promise<void> release;
+    };
+    auto reads = std::make_shared<Reads>();
+    std::shared_future<void> released = reads->release.get_future().share();
+    bar->setPhotoReader([reads, released](const QUrl &photo) -> std::optional<QString> {
+        const QString name = photo.fileName();
+        {
+            std::lock_guard lock(reads->mutex);
+            reads->threads.insert(name, QThread::currentThreadId());
+        }
+        if (name == QLatin1String("first.png"))
+            released.wait_for(std::chrono::seconds(30)); // the bound only ends a broken run
+        std::lock_guard lock(reads->mutex);
+        reads->ended.insert(name);
+        return QStringLiteral(" code in %1\n").arg(name);
+    });
+    const auto started = [reads](const QString &name) {
+        std::lock_guard lock(reads->mutex);
+        return reads->threads.contains(name);
+    };
+    const auto ended = [reads](const QString &name) {
+        std::lock_guard lock(reads->mutex);
+        return reads->ended.contains(name);
+    };
+    bar->setImageSelection(QUrl::fromLocalFile(sandbox.path() + "/first.png"));
+    sandbox.clock().runPending();
+    ASSERT_TRUE(turnsUntil([&] { return started("first.png"); }));
+    ASSERT_NE(reads->threads.value("first.png"), QThread::currentThreadId());
+
+    // While it reads, the window goes on: a paste is imported.
+    pasteboard->setString(QStringLiteral("pasted"));
+    bar->pasteFromClipboard();
+    sandbox.clock().runPending();
+    EXPECT_EQ(imported(), QStringLiteral("pasted"));
+
+    // Another photo picked meanwhile is the one that counts.
+    bar->setImageSelection(QUrl::fromLocalFile(sandbox.path() + "/second.png"));
+    ASSERT_TRUE(turnsUntil([&] { return imported() == QStringLiteral("code in second.png"); }));
+    EXPECT_TRUE(bar->imageSelection().isEmpty());
+    EXPECT_FALSE(ended("first.png"));
+
+    // The first read's answer, when it comes, changes nothing.
+    ASSERT_EQ(sandbox.clock().pendingCount(), 0);
+    reads->release.set_value();
+    ASSERT_TRUE(testing_support::runEventLoopUntil(
+        [&] { return ended("first.png") && sandbox.clock().pendingCount() > 0; }));
+    sandbox.clock().runPending();
+    EXPECT_EQ(imported(), QStringLiteral("code in second.png"));
+    EXPECT_EQ(noCodeInImageCount, 0);
+    EXPECT_EQ(analytics->names(),
+              (std::vector<QString>{"Import.topBarButton.clipboard", "Import.topBarButton.photo"}));
 }
 
 TEST_F(ImportBarTest, OnlyALowerCaseTrueOpensTheScannedLink)

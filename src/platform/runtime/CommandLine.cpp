@@ -1,0 +1,69 @@
+#include "CommandLine.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+namespace platform {
+namespace {
+
+// Qt's GUI options and those of its X11 platform, spelled with one dash or two.
+bool isQtOptionWithValue(const QByteArray &name)
+{
+    static const QByteArray names[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                                       "geometry", "qwindowtitle", "title", "qwindowicon", "icon", "session",
+                                       "display", "name", "visual"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+bool isQtFlag(const QByteArray &name)
+{
+    static const QByteArray names[] = {"reverse", "sync", "nograb", "dograb"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names) ||
+           name.startsWith("qmljsdebugger=");
+}
+
+void write(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+QStringList programArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        const QByteArray name = argument.startsWith("--") ? argument.mid(2)
+                                : argument.startsWith('-') ? argument.mid(1)
+                                                           : QByteArray();
+        if (!name.isEmpty() && isQtOptionWithValue(name) && i + 1 < argc) {
+            ++i;
+            continue;
+        }
+        if (!name.isEmpty() && isQtFlag(name))
+            continue;
+        arguments << QString::fromLocal8Bit(argument);
+    }
+    return arguments;
+}
+
+int printUsage(const QString &usage)
+{
+    write(stdout, usage.endsWith(QLatin1Char('\n')) ? usage : usage + QLatin1Char('\n'));
+    return 0;
+}
+
+int printUsageError(const QString &program, const QString &problem, const QString &usage)
+{
+    write(stderr, program + QStringLiteral(": ") + problem + QLatin1Char('\n') +
+                      (usage.endsWith(QLatin1Char('\n')) ? usage : usage + QLatin1Char('\n')));
+    return usageErrorExitCode;
+}
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Without a display the window cannot open, but help and a wrong command line are answered all the same.
+TEST(ProgramsOnConsole, HelpAndAWrongOptionAreAnsweredWithoutADisplay)
+{
+    struct Case {
+        QString program;
+        QStringList arguments;
+        int exitCode;
+        QString usageShows; // on standard output for help, else on standard error
+    };
+    const Case cases[] = {
+        {"vellumo", {"--help"}, 0, "--shortcut-item"},
+        {"vellumo", {"-h"}, 0, "--shortcut-item"},
+        {"vellumo", {"--bogus"}, 2, "--shortcut-item"},
+        {"vellumo", {"--shortcut-item"}, 2, "--shortcut-item"},
+        {"vellumo-intents", {"--help"}, 0, "entities"},
+        {"vellumo-intents", {"--bogus"}, 2, "entities"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.program + ' ' + c.arguments.join(' ')).toStdString());
+        const testing_support::ConsoleRun run = testing_support::runOnConsole(c.program, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.standardError.toStdString();
+        const QString &usage = c.exitCode == 0 ? run.standardOutput : run.standardError;
+        EXPECT_TRUE(usage.contains(c.usageShows)) << usage.toStdString();
+        EXPECT_TRUE(usage.contains(c.program)) << usage.toStdString();
+    }
+}
+
+} // namespace
