@@ -27,7 +27,7 @@ bool isQtFlag(const QByteArray &name)
 
 void write(FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
+    const QByteArray bytes = (text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n')).toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
 }
@@ -55,14 +55,13 @@ QStringList programArguments(int argc, char **argv)
 
 int printUsage(const QString &usage)
 {
-    write(stdout, usage.endsWith(QLatin1Char('\n')) ? usage : usage + QLatin1Char('\n'));
+    write(stdout, usage);
     return 0;
 }
 
 int printUsageError(const QString &program, const QString &problem, const QString &usage)
 {
-    write(stderr, program + QStringLiteral(": ") + problem + QLatin1Char('\n') +
-                      (usage.endsWith(QLatin1Char('\n')) ? usage : usage + QLatin1Char('\n')));
+    write(stderr, program + QStringLiteral(": ") + problem + QLatin1Char('\n') + usage);
     return usageErrorExitCode;
 }
 

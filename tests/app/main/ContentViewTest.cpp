@@ -136,8 +136,11 @@ TEST_F(ContentViewTest, TheImportToastsShowForOneSecond)
     EXPECT_FALSE(content->isPresentedNoNewContentAlert());
 
     content->topButtons()->setImageSelection(QUrl::fromLocalFile(sandbox.path() + "/missing.png"));
-    sandbox.clock().runPending();
-    EXPECT_TRUE(content->isPresentedNoCodeInImageAlert());
+    // The photo is read on a worker, which answers on the main queue.
+    EXPECT_TRUE(testing_support::runEventLoopUntil([&] {
+        sandbox.clock().runPending();
+        return content->isPresentedNoCodeInImageAlert();
+    }));
 }
 
 TEST_F(ContentViewTest, TheColumnIsAtMost500WideOnARegularWindowAndBothEmptyFollowsTheStore)
