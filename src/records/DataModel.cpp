@@ -102,7 +102,10 @@ DataModel::StoreOpening DataModel::openStore(const QString &folder)
         opening.container = std::make_shared<ModelContainer>(schema(), DataMigrationPlan::plan(),
                                                               configuration(storePath));
     } catch (const StoreError &error) {
-        defaults.set(count + 1, crashCountKey);
+        // Another program's save that outlasted the wait, or a full disk, says nothing about the store: reported,
+        // not counted, or two such passing failures would cost the user an intact store.
+        if (!error.isPassing())
+            defaults.set(count + 1, crashCountKey);
         opening.failure = error.description();
         return opening;
     }

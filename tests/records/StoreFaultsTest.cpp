@@ -1,6 +1,9 @@
 #include "RecordsFixture.h"
 
+#include "records/schema/SchemaV1.h"
+
 #include "platform/foundation/UserDefaults.h"
+#include "platform/store/StoreLock.h"
 
 #include "support/HelperProgram.h"
 
@@ -211,6 +214,53 @@ TEST_F(StoreFaultsTest, ADamagedStoreCountsAsAFailedOpeningAndIsReplacedAtTheThi
     EXPECT_TRUE(QFile::exists(backupPath()));
 }
 
+TEST_F(StoreFaultsTest, AnotherProgramsStalledSaveCostsNoOpening)
+{
+    storeFavorites(20);
+    Child other("stall", storePath());
+    other.waitFor("WRITING");
+    // The store is as it should be: reading that needs no turn at writing.
+    for (qint64 count : {0, 1}) {
+        const DataModel::StoreOpening opening = openWithCount(count);
+        ASSERT_TRUE(opening.container) << opening.failure.toStdString();
+        EXPECT_EQ(ModelContext(*opening.container).fetch<Favorite>().size(), 20);
+    }
+    EXPECT_EQ(crashCount(), 0);
+    other.tell("quit");
+    other.finish();
+}
+
+TEST_F(StoreFaultsTest, ABusyStoreOrAFullDiskFailsTheOpeningWithoutCountingIt)
+{
+    // An older store must be carried forward, which waits for the other program's save, here past the wait.
+    writeStore(SchemaV1::schema(), [](ModelContext &context) {
+        context.insert(SchemaV1::Favorite::schemaMetadata(),
+                       {{"date", QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)}, {"url", "https://f.example/"}});
+    });
+    {
+        Child other("stall", storePath());
+        other.waitFor("WRITING");
+        const DataModel::StoreOpening busy = openWithCount(1);
+        EXPECT_FALSE(busy.container);
+        EXPECT_EQ(busy.failure, "database is locked");
+        EXPECT_EQ(crashCount(), 1);
+        other.tell("quit");
+        other.finish();
+    }
+    {
+        // Not even the store's shared-memory file fits.
+        FullDisk full(4096);
+        const DataModel::StoreOpening opening = openWithCount(1);
+        EXPECT_FALSE(opening.container);
+        EXPECT_FALSE(opening.failure.isEmpty());
+        EXPECT_EQ(crashCount(), 1);
+    }
+    const DataModel::StoreOpening opening = openWithCount(1);
+    ASSERT_TRUE(opening.container) << opening.failure.toStdString();
+    EXPECT_EQ(urls(ModelContext(*opening.container).fetch<Favorite>()), QStringList{"https://f.example/"});
+    EXPECT_FALSE(QFile::exists(backupPath()));
+}
+
 TEST_F(StoreFaultsTest, TheExportOfAFileThatDoesNotFitFailsAndLeavesNoFile)
 {
     testing_support::ScopedEnv temp("TMPDIR", sandbox.path());
@@ -278,6 +328,21 @@ int playOtherProgram(const QStringList &arguments)
         return 2;
     const QString role = arguments[0];
     const QString storePath = arguments[1];
+    if (role == "stall") {
+        // A save that stops half way (a program stopped, a slow disk), holding the store as our programs do.
+        const auto lock = StoreLock::shared(storePath);
+        sqlite3 *writer = nullptr;
+        sqlite3_open(storePath.toUtf8().constData(), &writer);
+        if (sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return 1;
+        std::printf("WRITING\n");
+        std::fflush(stdout);
+        std::string command;
+        while (std::getline(std::cin, command) && command != "quit") {
+        }
+        sqlite3_close(writer);
+        return 0;
+    }
     auto container = std::make_shared<ModelContainer>(DataModel::schema(), DataMigrationPlan::plan(),
                                                       DataModel::configuration(storePath));
     auto say = [](const char *line) {

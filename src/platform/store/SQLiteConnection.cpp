@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
 
 namespace platform::store {
@@ -22,9 +23,36 @@ std::function<void()> &beforeCommitHook()
     return hook;
 }
 
+StoreError::Cause causeOf(sqlite3 *db)
+{
+    switch (sqlite3_extended_errcode(db) & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StoreError::Cause::busy;
+    case SQLITE_FULL:
+        return StoreError::Cause::diskFull;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        // Growing the shared-memory file or creating a companion fails with the system's error, not SQLITE_FULL.
+        switch (sqlite3_system_errno(db)) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return StoreError::Cause::diskFull;
+        }
+        break;
+    }
+    return StoreError::Cause::store;
+}
+
+StoreError errorOf(sqlite3 *db, const QString &message)
+{
+    return StoreError(message, causeOf(db));
+}
+
 [[noreturn]] void fail(sqlite3 *db)
 {
-    throw StoreError(QString::fromUtf8(sqlite3_errmsg(db)));
+    throw errorOf(db, QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 } // namespace
@@ -100,9 +128,9 @@ bool Statement::step()
     if (rc == SQLITE_DONE)
         return false;
     // The message belongs to the failed step; read it before reset clears it.
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const StoreError error = errorOf(m_db, QString::fromUtf8(sqlite3_errmsg(m_db)));
     sqlite3_reset(m_statement);
-    throw StoreError(message);
+    throw error;
 }
 
 void Statement::reset()
@@ -155,9 +183,9 @@ std::shared_ptr<SQLiteConnection> SQLiteConnection::open(const QString &path)
     const QByteArray name = path.isEmpty() ? QByteArray(":memory:") : path.toUtf8();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(name.constData(), &connection->m_db, flags, nullptr) != SQLITE_OK) {
-        const QString message = connection->m_db ? QString::fromUtf8(sqlite3_errmsg(connection->m_db))
-                                                  : QStringLiteral("out of memory");
-        throw StoreError(message);
+        if (!connection->m_db)
+            throw StoreError(QStringLiteral("out of memory"));
+        throw errorOf(connection->m_db, QString::fromUtf8(sqlite3_errmsg(connection->m_db)));
     }
     sqlite3_extended_result_codes(connection->m_db, 0);
     // The fault-injection tests stop the program between SQLite's steps too.
@@ -190,9 +218,9 @@ void SQLiteConnection::execute(const QString &sql)
     const QByteArray text = sql.toUtf8();
     char *error = nullptr;
     if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
+        const StoreError failure = errorOf(m_db, QString::fromUtf8(error ? error : sqlite3_errmsg(m_db)));
         sqlite3_free(error);
-        throw StoreError(message);
+        throw failure;
     }
 }
 

@@ -12,16 +12,24 @@ namespace platform::store {
 // What a fetch, a save or the opening of a store throws; description() is the text shown to people.
 class StoreError : public std::runtime_error {
 public:
-    explicit StoreError(const QString &description)
+    // What the failure says about the store: a busy store (another program's write went on past the wait) and a full
+    // disk pass, anything else may be the store's own fault.
+    enum class Cause { store, busy, diskFull };
+
+    explicit StoreError(const QString &description, Cause cause = Cause::store)
         : std::runtime_error(description.toStdString())
         , m_description(description)
+        , m_cause(cause)
     {
     }
 
     QString description() const { return m_description; }
+    Cause cause() const { return m_cause; }
+    bool isPassing() const { return m_cause != Cause::store; }
 
 private:
     QString m_description;
+    Cause m_cause;
 };
 
 // Runs store work; a StoreError it throws is written to the console. Returns false when one was.

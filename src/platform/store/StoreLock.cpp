@@ -23,9 +23,12 @@ int openLockFile(const QString &storePath)
 {
     const QByteArray path = QFile::encodeName(StoreLock::lockPath(storePath));
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
+    if (fd < 0) {
+        const int error = errno;
         throw StoreError(QStringLiteral("The store's lock file could not be opened: %1")
-                             .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                             .arg(QString::fromLocal8Bit(std::strerror(error))),
+                         error == ENOSPC || error == EDQUOT ? StoreError::Cause::diskFull : StoreError::Cause::store);
+    }
     return fd;
 }
 
@@ -50,7 +53,7 @@ std::unique_ptr<StoreLock> StoreLock::shared(const QString &storePath)
     try {
         for (int waited = 0; !tryLock(fd, LOCK_SH); waited += retryMilliseconds) {
             if (waited >= sharedWaitMilliseconds)
-                throw StoreError(QStringLiteral("Another program kept the store locked"));
+                throw StoreError(QStringLiteral("Another program kept the store locked"), StoreError::Cause::busy);
             std::this_thread::sleep_for(std::chrono::milliseconds(retryMilliseconds));
         }
     } catch (...) {

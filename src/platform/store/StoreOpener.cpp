@@ -105,6 +105,8 @@ StoreOpener::Opened StoreOpener::open(const Schema &schema, const std::optional<
     opened.version = targetVersion(schema, plan);
     SQLiteConnection &connection = *opened.connection;
     checkReadable(connection);
+    if (isCurrent(connection, schema, opened))
+        return opened;
 
     // One transaction per pass: another program may be opening the same file and migrating it at the same time, so
     // the version is read again under the write lock each time.
@@ -148,6 +150,21 @@ StoreOpener::Opened StoreOpener::open(const Schema &schema, const std::optional<
         setMetadataValue(connection, versionKey, next->toVersion.version.text());
         transaction.commit();
     }
+}
+
+bool StoreOpener::isCurrent(SQLiteConnection &connection, const Schema &schema, Opened &opened)
+{
+    // Reads only, so another program's save in progress (which may stall) does not hold the opening up. A store of the
+    // current version does not change its tables; anything else is settled under the write lock below.
+    if (!tableExists(connection, metadataTable))
+        return false;
+    const std::optional<Version> stored =
+        Version::fromText(metadataValue(connection, versionKey).value_or(QString()));
+    if (!stored || *stored != opened.version)
+        return false;
+    checkTables(connection, schema);
+    opened.storeIdentifier = metadataValue(connection, identifierKey).value_or(QString());
+    return true;
 }
 
 std::shared_ptr<StoreLock> StoreOpener::lockStore(const QString &path)

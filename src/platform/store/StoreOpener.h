@@ -29,6 +29,8 @@ public:
 private:
     static std::shared_ptr<StoreLock> lockStore(const QString &path);
     static void checkReadable(SQLiteConnection &connection);
+    // True when the store already holds the schema's version and tables; it then has the store's identifier.
+    static bool isCurrent(SQLiteConnection &connection, const Schema &schema, Opened &opened);
     static void createTables(SQLiteConnection &connection, const Schema &schema);
     static void checkTables(SQLiteConnection &connection, const Schema &schema);
     static void changeTables(SQLiteConnection &connection, const Schema &from, const Schema &to);
