@@ -12,6 +12,7 @@
 #include "platform/store/StoreFiles.h"
 #include "platform/store/StoreLock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -31,6 +32,12 @@ using SharedDataModel = platform::SharedService<DataModel, DataModel>;
 
 DataModel &DataModel::shared()
 {
+    static std::once_flag settleAtExit;
+    std::call_once(settleAtExit, [] {
+        // The last try at pending saves comes as the application object goes, while everything a save needs is still
+        // there; left to the exit handlers, it would read records and texts they had already freed.
+        qAddPostRoutine([] { SharedDataModel::replace(nullptr); });
+    });
     return *SharedDataModel::get();
 }
 

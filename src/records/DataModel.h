@@ -26,7 +26,8 @@ public:
     static const QString crashCountKey;  // "data.migrationCrashCount", in the program's standard defaults
     static const QString csvFileName;    // "exported_data.csv", in the temporary folder
 
-    // The instance of the process, made on first use from any thread.
+    // The instance of the process, made on first use from any thread; it goes with the application object, writing
+    // what is still pending.
     static DataModel &shared();
     // Tests give each sandbox its own store: the replacement, or with none a fresh one at the next shared().
     static void resetShared(std::shared_ptr<DataModel> replacement = nullptr);

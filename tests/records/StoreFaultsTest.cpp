@@ -261,6 +261,26 @@ TEST_F(StoreFaultsTest, ABusyStoreOrAFullDiskFailsTheOpeningWithoutCountingIt)
     EXPECT_FALSE(QFile::exists(backupPath()));
 }
 
+TEST_F(StoreFaultsTest, ASaveThatFailedIsSettledBeforeTheProgramEnds)
+{
+    // The program's own store, with a save still pending when it ends, as a full disk leaves it.
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", sandbox.path()); // nothing to say about its own folders
+    program.setProcessEnvironment(environment);
+    testing_support::startHelper(program, "pending-at-exit", {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    // The save's error, then the same from its last try as the program ends; nothing read from freed memory.
+    const QStringList lines = errors.split('\n');
+    ASSERT_EQ(lines.size(), 3) << errors.toStdString();
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(lines[2], "");
+    EXPECT_TRUE(ModelContext(*openCurrent()).fetch<History>().isEmpty());
+}
+
 TEST_F(StoreFaultsTest, TheExportOfAFileThatDoesNotFitFailsAndLeavesNoFile)
 {
     testing_support::ScopedEnv temp("TMPDIR", sandbox.path());
@@ -388,5 +408,13 @@ int playOtherProgram(const QStringList &arguments)
 }
 
 const testing_support::HelperProgram otherProgram("other-program", playOtherProgram);
+
+// Adds to the history of the process's store on a full disk and ends without a turn of the event loop.
+const testing_support::HelperProgram pendingAtExit("pending-at-exit", [](const QStringList &) {
+    DataModel &model = DataModel::shared();
+    static FullDisk full(4096); // for the rest of the program
+    model.addHistory(new History(platform::makeUUIDString(), QDateTime::currentDateTimeUtc(), "https://example.org/"));
+    return model.modelContainer().mainContext()->hasChanges() ? 0 : 3;
+});
 
 } // namespace
