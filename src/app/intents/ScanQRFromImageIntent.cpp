@@ -26,6 +26,8 @@ QString ScanQRFromImageIntent::IntentError::localizedStringResource() const
         return QStringLiteral("The input file is not image.");
     case noQRCodeInImage:
         return QStringLiteral("QR code not found.");
+    case historyNotSaved:
+        return QStringLiteral("The code could not be saved to the history.");
     }
     return {};
 }
@@ -43,17 +45,17 @@ QString ScanQRFromImageIntent::perform()
         if (const auto link = firstLink(text))
             text = *link;
     }
-    if (*saveToHistory)
-        addHistoryOnNewContext(text);
+    if (*saveToHistory && !addHistoryOnNewContext(text))
+        throw IntentError(IntentError::historyNotSaved);
     return text;
 }
 
-void addHistoryOnNewContext(const QString &text)
+bool addHistoryOnNewContext(const QString &text)
 {
     auto history = std::make_unique<History>(platform::makeUUIDString(), platform::WallClock::now(), text);
     platform::store::ModelContext context(DataModel::shared().modelContainer());
     const platform::store::SortDescriptors newestFirst{{QStringLiteral("date"), platform::store::SortOrder::reverse}};
-    platform::store::runOrPrint([&] {
+    return platform::store::runOrPrint([&] {
         for (History *entry : context.fetch<History>(newestFirst)) {
             if (entry->url() == text)
                 context.deleteModel(entry);

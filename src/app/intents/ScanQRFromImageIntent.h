@@ -16,7 +16,7 @@ namespace app {
 struct ScanQRFromImageIntent {
     class IntentError : public platform::LocalizedIntentError {
     public:
-        enum Case { inputNotImage, noQRCodeInImage };
+        enum Case { inputNotImage, noQRCodeInImage, historyNotSaved };
 
         IntentError(Case value) : m_value(value) {}
         Case value() const { return m_value; }
@@ -45,7 +45,8 @@ struct ScanQRFromImageIntent {
                           platform::bindParameter(QStringLiteral("trim"), trim)};
     }
 
-    // The code's text (its first link when trimming finds one). Throws IntentError.
+    // The code's text (its first link when trimming finds one). Throws IntentError, also when it was asked to save the
+    // text and could not: a code reported read is a code kept.
     QString perform();
 };
 
@@ -54,7 +55,8 @@ inline size_t qHash(const ScanQRFromImageIntent::IntentError &error, size_t seed
     return ::qHash(int(error.value()), seed);
 }
 
-// The intent's own add-history, on a fresh context: the text once, the 20 newest entries kept. Errors are printed.
-void addHistoryOnNewContext(const QString &text);
+// The intent's own add-history, on a fresh context: the text once, the 20 newest entries kept. Errors are printed;
+// false when there was one and nothing was saved.
+bool addHistoryOnNewContext(const QString &text);
 
 } // namespace app

@@ -7,6 +7,10 @@
 #include <QProcess>
 #include <QStringEncoder>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 struct ProgramRun {
@@ -17,7 +21,8 @@ struct ProgramRun {
 
 class IntentsProgramTest : public IntentsFixture {
 protected:
-    ProgramRun run(const QStringList &arguments)
+    // With a file size limit, a write past it fails in the program as on a full disk.
+    ProgramRun run(const QStringList &arguments, std::optional<rlim_t> fileSizeLimit = std::nullopt)
     {
         const QString program = QStringLiteral(VELLUMO_BIN_DIR "/vellumo-intents");
         EXPECT_TRUE(QFileInfo(program).isExecutable()) << "build the vellumo-intents program first";
@@ -27,6 +32,12 @@ protected:
         environment.insert("XDG_CONFIG_HOME", sandbox.path() + "/config");
         environment.insert("XDG_DATA_HOME", sandbox.path() + "/data");
         process.setProcessEnvironment(environment);
+        if (fileSizeLimit)
+            process.setChildProcessModifier([limit = *fileSizeLimit] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit size{limit, limit};
+                setrlimit(RLIMIT_FSIZE, &size);
+            });
         process.start(program, arguments);
         EXPECT_TRUE(process.waitForFinished(30000));
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -110,6 +121,30 @@ TEST_F(IntentsProgramTest, ScansCodesInTheirCharacterSetAndBinaryOnesAsNoCode)
     const ProgramRun scan = run({"run", "Scan QR Code from Image", "--image", image});
     EXPECT_EQ(scan.out, "https://example.jp/menu\n") << scan.err.toStdString();
     EXPECT_EQ(historyTexts(), QStringList{"https://example.jp/menu"});
+}
+
+TEST_F(IntentsProgramTest, AScanThatCannotBeSavedOnAFullDiskFails)
+{
+    // The store is open here as in a running window, so the program has nothing to create before its save.
+    addHistory("https://example.com/old", QDateTime::currentDateTimeUtc());
+    const QString image = writeCode("https://example.com/new");
+    const QStringList scan{"run", "Scan QR Code from Image", "--image", image};
+
+    const ProgramRun full = run(scan, 4096);
+    EXPECT_EQ(full.code, 1);
+    EXPECT_EQ(full.out, "");
+    // The store's error, then the intent's.
+    EXPECT_EQ(full.err.count('\n'), 2) << full.err.toStdString();
+    EXPECT_TRUE(full.err.endsWith("\nThe code could not be saved to the history.\n")) << full.err.toStdString();
+    EXPECT_EQ(historyTexts(), QStringList{"https://example.com/old"});
+
+    // Not asked to save, the code is read on a full disk too; with room again it is saved.
+    const ProgramRun unsaved = run(scan + QStringList{"--saveToHistory", "false"}, 4096);
+    EXPECT_EQ(unsaved.code, 0) << unsaved.err.toStdString();
+    EXPECT_EQ(unsaved.out, "https://example.com/new\n");
+    const ProgramRun saved = run(scan);
+    EXPECT_EQ(saved.code, 0) << saved.err.toStdString();
+    EXPECT_EQ(historyTexts(), (QStringList{"https://example.com/new", "https://example.com/old"}));
 }
 
 } // namespace
