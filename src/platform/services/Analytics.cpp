@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 
 #include <mutex>
 
@@ -23,6 +24,23 @@ public:
 };
 
 using SharedClient = SharedService<Analytics::Client, NoClient>;
+
+// Keeps the newest whole lines that fit in half the bound, so that the next cut is far off.
+void dropOldestLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // From the byte before the part kept: a line break there means the part starts with a whole line.
+    file.seek(file.size() - AnalyticsQueueFile::maxQueueBytes / 2 - 1);
+    QByteArray kept = file.readAll();
+    const qsizetype lineBreak = kept.indexOf('\n');
+    kept.remove(0, lineBreak < 0 ? kept.size() : lineBreak + 1);
+    file.close();
+    QSaveFile shorter(path);
+    if (shorter.open(QIODevice::WriteOnly) && shorter.write(kept) == kept.size())
+        shorter.commit();
+}
 
 } // namespace
 
@@ -76,8 +94,12 @@ void AnalyticsQueueFile::send(const Analytics::Signal &signal)
     std::lock_guard lock(fileMutex);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QFile file(m_path);
-    if (file.open(QIODevice::Append))
-        file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    if (!file.open(QIODevice::Append))
+        return;
+    file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    file.close();
+    if (file.size() > maxQueueBytes)
+        dropOldestLines(m_path);
 }
 
 } // namespace platform

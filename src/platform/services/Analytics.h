@@ -47,9 +47,12 @@ public:
     std::vector<Analytics::Signal> sent;
 };
 
-// Appends one JSON line per signal to the queue file.
+// Appends one JSON line per signal to the queue file. Nothing sends the queue on, so it is bounded: past the bound the
+// oldest lines go, down to half of it.
 class AnalyticsQueueFile : public Analytics::Client {
 public:
+    static constexpr qint64 maxQueueBytes = 1024 * 1024;
+
     explicit AnalyticsQueueFile(QString path);
     void initialize(const QString &appID) override;
     void send(const Analytics::Signal &signal) override;

@@ -44,3 +44,30 @@ TEST(Analytics, QueueFileHoldsOneLinePerSignalAfterInitialisation)
     EXPECT_EQ(last.value("payload").toObject().value("type").toString(), "history");
     EXPECT_EQ(last.value("floatValue").toDouble(), 1.5);
 }
+
+TEST(Analytics, AFloodOfSignalsDropsTheOldestAndKeepsTheQueueBounded)
+{
+    testing_support::Sandbox sandbox;
+    const QString path = sandbox.path() + "/data/vellumo/analytics-queue.jsonl";
+    AnalyticsQueueFile client(path);
+    client.initialize("APP");
+    // Each line carries a long parameter, as a flood of long URLs gives; three times the bound in all.
+    const QString padding(200, QLatin1Char('u'));
+    const int count = int(3 * AnalyticsQueueFile::maxQueueBytes / 200);
+    for (int i = 0; i < count; ++i)
+        client.send({"URLScheme.showItemWith", {{"n", QString::number(i)}, {"url", padding}}, std::nullopt});
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_LE(file.size(), AnalyticsQueueFile::maxQueueBytes);
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    ASSERT_GT(lines.size(), 1);
+    // Whole lines only, the newest last, without gaps after the first one kept.
+    const int first = QJsonDocument::fromJson(lines.first()).object().value("payload").toObject().value("n").toString().toInt();
+    EXPECT_GT(first, 0);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QJsonObject line = QJsonDocument::fromJson(lines[i]).object();
+        ASSERT_EQ(line.value("payload").toObject().value("n").toString().toInt(), first + i) << lines[i].left(80).constData();
+    }
+    EXPECT_EQ(first + lines.size(), count);
+}
