@@ -21,6 +21,16 @@ void SelectableTextViewRepresentable::setText(const QString &text)
     platform::assignProperty(m_text, text, this, &SelectableTextViewRepresentable::textChanged);
 }
 
+QString SelectableTextViewRepresentable::shownText() const
+{
+    if (m_text.size() <= shownLength)
+        return m_text;
+    qsizetype cut = shownLength;
+    if (m_text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return m_text.left(cut) + QChar(0x2026);
+}
+
 void SelectableTextViewRepresentable::setFont(const QFont &font)
 {
     platform::assignProperty(m_font, font, this, &SelectableTextViewRepresentable::fontChanged);
@@ -40,7 +50,7 @@ std::optional<QSizeF> SelectableTextViewRepresentable::sizeThatFits(std::optiona
     QTextOption option = document.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
-    document.setPlainText(m_text);
+    document.setPlainText(shownText());
     document.setTextWidth(width);
     return QSizeF(width, std::ceil(document.size().height()));
 }

@@ -9,7 +9,7 @@ Item {
     // The text's colour; the text view draws in the primary colour of its surroundings.
     property color textColor: "black"
 
-    implicitHeight: root.fittingHeight(root.object.text, root.object.font, root.width)
+    implicitHeight: root.fittingHeight(root.object.shownText, root.object.font, root.width)
 
     // The object's height for the width; the text and the font are passed as well, so that the height follows them
     // (reads whose values go unused are dropped when the binding is compiled).
@@ -20,7 +20,7 @@ Item {
     TextEdit {
         objectName: "selectableText"
         anchors.fill: parent
-        text: root.object.text
+        text: root.object.shownText
         font: root.object.font
         color: root.textColor
         readOnly: true

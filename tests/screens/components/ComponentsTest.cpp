@@ -227,6 +227,22 @@ TEST(Components, SelectableTextIsAsHighAsItsWrappedText)
     view.setText(QStringLiteral("first line\nsecond line"));
     EXPECT_GE(view.heightForWidth(300), 2 * line);
     EXPECT_LT(view.heightForWidth(300), 3 * line);
+
+    // A text longer than the part shown is cut between the halves of no character and measured as shown.
+    const qsizetype cut = screens::SelectableTextViewRepresentable::shownLength;
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    for (const QString &text : {QString(cut, QLatin1Char('w')), QString(cut - 1, QLatin1Char('w')) + emoji + "tail"}) {
+        view.setText(text);
+        EXPECT_EQ(view.text(), text);
+        const QString shown = view.shownText();
+        if (text.size() <= cut) {
+            EXPECT_EQ(shown, text);
+            continue;
+        }
+        EXPECT_EQ(shown, QString(cut - 1, QLatin1Char('w')) + QChar(0x2026));
+        EXPECT_EQ(view.heightForWidth(300), screens::SelectableTextViewRepresentable(shown, font).heightForWidth(300));
+    }
+    view.setText(QStringLiteral("first line\nsecond line"));
     EXPECT_EQ(view.heightForWidth(0), 0);
 
     auto coordinator = view.makeCoordinator();

@@ -67,6 +67,30 @@ TEST_F(QRDetailViewQml, RowsReachTheViewAndFollowItsState)
     EXPECT_EQ(calls->toggles.size(), 2u);
 }
 
+TEST_F(QRDetailViewQml, ALongTextIsLaidOutInABoundedPartAndCopiedAndSharedWhole)
+{
+    // Far more than a code holds, without a place to break a line: laying all of it out takes minutes.
+    const QString text = QStringLiteral("https://orvanek.example/") + QString(100 * 1024, QLatin1Char('a'));
+    settings.setTrimNonURLParts(false);
+    auto view = makeView(text, std::nullopt, true);
+    QmlHarness harness(QSize(390, 8000)); // tall enough for the rows below the part shown
+    QObject *screen = harness.load(QStringLiteral("QRDetailView.qml"), {{"view", QVariant::fromValue<QObject *>(view.get())}});
+    ASSERT_NE(screen, nullptr) << harness.errors().join('\n').toStdString();
+
+    const QString shown = item(harness, "selectableText")->property("text").toString();
+    EXPECT_LE(shown.size(), screens::SelectableTextViewRepresentable::shownLength + 1);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(text.startsWith(shown.chopped(1)));
+    EXPECT_GT(item(harness, "codeText")->property("implicitHeight").toDouble(), 0);
+
+    harness.click(item(harness, "copyContentRow"));
+    EXPECT_EQ(pasteboard->string(), text);
+    sandbox.clock().advance(1.0);
+    harness.settle();
+    harness.click(item(harness, "shareRow"));
+    EXPECT_EQ(shares->items, std::vector<QString>{text});
+}
+
 TEST_F(QRDetailViewQml, TitlePromptCancelAndEscapeChangeNothing)
 {
     auto view = makeView(QStringLiteral("https://orvanek.example/lunch"), QStringLiteral("Lunch"), true);
