@@ -1,4 +1,5 @@
 #include "HelperProgram.h"
+#include "Renderer.h"
 #include "QtLeaksIgnored.h"
 
 #include <QGuiApplication>
@@ -19,8 +20,7 @@ extern "C" int dlclose(void *) noexcept
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing_support::chooseRenderer();
     // A helper's arguments are its own: neither the tests nor Qt read them.
     if (const auto helper = testing_support::helperRequest(argc, argv)) {
         int programOnly = 1;
@@ -31,5 +31,6 @@ int main(int argc, char **argv)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication application(argc, argv);
+    testing_support::checkRendererOfEveryWindow();
     return RUN_ALL_TESTS();
 }

@@ -132,8 +132,7 @@ TEST_F(QRDetailViewQml, ExtensionBuildAndPadHeader)
     EXPECT_TRUE(item(harness, "twoColumnHeader")->isVisible());
     EXPECT_FALSE(item(harness, "oneColumnHeader")->isVisible());
 
-    harness.view().resize(390, 900);
-    harness.settle();
+    harness.resize(QSize(390, 900));
     EXPECT_FALSE(item(harness, "twoColumnHeader")->isVisible());
 
     harness.click(item(harness, "openLinkRow"));

@@ -2,6 +2,7 @@
 
 #include "platform/ui/harness/QmlHarness.h"
 
+#include <QQmlProperty>
 #include <QQuickItem>
 
 using namespace records;
@@ -86,7 +87,7 @@ TEST_F(HistoryListViewQml, LockOverlayTakesTheTapAndTheListNone)
     EXPECT_FALSE(item(harness, "historyList")->isEnabled());
     // The list is never drawn readable while locked: blurred, or left out where nothing can blur.
     QQuickItem *listItem = item(harness, "historyList");
-    EXPECT_TRUE(listItem->property("layer.enabled").toBool() || listItem->opacity() == 0);
+    EXPECT_TRUE(QQmlProperty::read(listItem, QStringLiteral("layer.enabled")).toBool() || listItem->opacity() == 0);
 
     harness.click(overlay);
     EXPECT_TRUE(list.tryingUnlock());

@@ -1,6 +1,6 @@
 #pragma once
 
-// Writing screenshots for people to look at: PNGs in <build>/screenshots/. The program runs under a real X display
+// Writing screenshots for people to look at: PNGs in <build>/screenshots/. The OpenGL run draws on a real X display
 // (xvfb-run), so shadows, blur and masks render. Header-only.
 
 #include <QByteArray>
@@ -12,17 +12,20 @@
 
 namespace screenshots {
 
-inline QString outputFolder()
-{
-    const QString folder = QDir::cleanPath(QStringLiteral(VELLUMO_BIN_DIR "/../screenshots"));
-    QDir().mkpath(folder);
-    return folder;
-}
-
 // Whether shader effects render here; offscreen they silently vanish.
 inline bool rendersEffects()
 {
     return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+// The OpenGL run's pictures are the ones to look at; the software renderer's go to software/ beside them, so that
+// the two runs never write the same file.
+inline QString outputFolder()
+{
+    const QString folder = QDir::cleanPath(QStringLiteral(VELLUMO_BIN_DIR "/../screenshots") +
+                                           (rendersEffects() ? QString() : QStringLiteral("/software")));
+    QDir().mkpath(folder);
+    return folder;
 }
 
 // Renders the window and writes <name>.png; the path written, or empty on failure.
