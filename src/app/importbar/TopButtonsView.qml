@@ -29,10 +29,19 @@ Item {
         anchors.leftMargin: 28
         anchors.rightMargin: 28
 
+        // Where shader effects render, the group is drawn through its shadow; it stays visible either way, since a
+        // hidden item takes no input.
         Item {
             id: group
             anchors.fill: parent
-            visible: !root.effects
+            layer.enabled: root.effects
+            layer.effect: DropShadow {
+                objectName: "topButtonsShadow"
+                radius: 12
+                samples: 25
+                color: bar.shadowColor
+                transparentBorder: true
+            }
 
             Row {
                 id: buttons
@@ -160,17 +169,6 @@ Item {
             ? Qt.rgba(root.theme.primary.r * pulse, root.theme.primary.g * pulse, root.theme.primary.b * pulse,
                       0.2 + 0.1 * pulse)
             : Qt.rgba(0, 0, 0, 0.2)
-
-        DropShadow {
-            objectName: "topButtonsShadow"
-            anchors.fill: group
-            visible: root.effects
-            source: group
-            radius: 12
-            samples: 25
-            color: bar.shadowColor
-            transparentBorder: true
-        }
     }
 
     FileDialog {
