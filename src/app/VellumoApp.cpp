@@ -17,7 +17,9 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <limits>
 
@@ -29,6 +31,17 @@ using Phase = platform::Environment::ScenePhase;
 
 const QString shortcutFlag = QStringLiteral("--shortcut-item");
 
+// Items made in QML files hang in the item tree, not always below their parent as objects.
+const QQuickItem *findItem(const QQuickItem *item, const QString &objectName)
+{
+    if (item->objectName() == objectName)
+        return item;
+    for (const QQuickItem *child : item->childItems()) {
+        if (const QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
 } // namespace
 
 VellumoApp::VellumoApp(platform::Environment *environment, QObject *parent)
@@ -118,6 +131,8 @@ int VellumoApp::run(const QStringList &request)
     }
     m_dismissPresented = [window = QPointer<QQuickWindow>(window)] { platform::dismissPresentedContent(window); };
     m_environment->followWindow(window);
+    connect(window, &QQuickWindow::frameSwapped, this, [this, window] { logWindowDrawn(window); },
+            Qt::SingleShotConnection);
     m_sceneDelegate.sceneWillConnect(options);
 
     if (request.size() == 1)
@@ -161,13 +176,38 @@ void VellumoApp::receiveURL(const platform::URL &url)
 
 void VellumoApp::logDiagnostic(const QString &line) const
 {
-    // A trail of delivered URLs and opened detail sheets, for checking the program from outside.
+    // A trail of delivered URLs, opened detail sheets and the drawn window, for checking the program from outside.
     const QString log = qEnvironmentVariable("VELLUMO_URL_LOG");
     if (log.isEmpty())
         return;
     QFile file(log);
     if (file.open(QIODevice::Append))
         file.write(line.toUtf8() + '\n');
+}
+
+void VellumoApp::logWindowDrawn(QQuickWindow *window) const
+{
+    // The renderer, and where the import bar's buttons are on the screen, so that a test can click them as a person.
+    if (qEnvironmentVariableIsEmpty("VELLUMO_URL_LOG"))
+        return;
+    const auto api = window->rendererInterface()->graphicsApi();
+    logDiagnostic(QStringLiteral("window drawn with ") +
+                  (api == QSGRendererInterface::OpenGL     ? QStringLiteral("opengl")
+                   : api == QSGRendererInterface::Software ? QStringLiteral("software")
+                                                           : QString::number(int(api))));
+    for (const QString &name : {QStringLiteral("pasteButton"), QStringLiteral("photoButton"),
+                                QStringLiteral("scanButton")}) {
+        const QQuickItem *item = findItem(window->contentItem(), name);
+        if (!item)
+            continue;
+        const QPoint topLeft = item->mapToGlobal(QPointF(0, 0)).toPoint();
+        logDiagnostic(QStringLiteral("geometry %1 %2 %3 %4 %5")
+                          .arg(name)
+                          .arg(topLeft.x())
+                          .arg(topLeft.y())
+                          .arg(qRound(item->width()))
+                          .arg(qRound(item->height())));
+    }
 }
 
 qint64 VellumoApp::reviewRequestedCount() const

@@ -17,6 +17,7 @@
 #include <optional>
 
 class QQmlApplicationEngine;
+class QQuickWindow;
 
 namespace platform::store {
 class ModelContext;
@@ -72,6 +73,7 @@ public:
 private:
     void buildSceneBody(platform::store::ModelContext *context);
     void logDiagnostic(const QString &line) const;
+    void logWindowDrawn(QQuickWindow *window) const;
 
     platform::ApplicationModel m_model;
     QPointer<platform::Environment> m_environment;

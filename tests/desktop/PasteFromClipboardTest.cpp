@@ -1,0 +1,116 @@
+#include "support/TestEnvironment.h"
+
+#include "platform/store/ModelContainer.h"
+#include "platform/store/ModelContext.h"
+#include "records/DataMigrationPlan.h"
+#include "records/DataModel.h"
+
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace records;
+
+namespace {
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Polls a condition while this program's events run (it owns the clipboard and must answer the window's request);
+// the deadline only bounds a broken run.
+template <typename Condition>
+bool eventually(Condition condition)
+{
+    QDeadlineTimer deadline(60000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+} // namespace
+
+// As a person on a desktop: a text copied in another program, the window drawn with OpenGL on an X display, the paste
+// button clicked with the X server's own pointer; the code lands in the store.
+TEST(Desktop, TheRealWindowPastesTheXClipboardWhenItsPasteButtonIsClicked)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    ASSERT_FALSE(xdotool.isEmpty()) << "xdotool is missing; tools/install-deps installs it";
+
+    testing_support::Sandbox sandbox;
+    const QString text = QStringLiteral("copied on the desktop ") + QUuid::createUuid().toString(QUuid::Id128);
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    ASSERT_TRUE(eventually([] { return QGuiApplication::clipboard()->ownsClipboard(); }));
+
+    const QString trail = sandbox.path() + QStringLiteral("/trail.log");
+    const QString runtime = sandbox.path() + QStringLiteral("/runtime");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("VELLUMO_PASTEBOARD_FILE"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("QSG_RHI_BACKEND"), QStringLiteral("opengl"));
+    env.insert(QStringLiteral("VELLUMO_INSTANCE_NAME"),
+               QStringLiteral("vellumo-desktop-") + QUuid::createUuid().toString(QUuid::Id128));
+    env.insert(QStringLiteral("VELLUMO_APP_GROUP_DIR"), sandbox.appGroup());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), sandbox.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), sandbox.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), sandbox.path() + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("VELLUMO_URL_LOG"), trail);
+
+    QProcess vellumo;
+    vellumo.setProcessEnvironment(env);
+    vellumo.setProcessChannelMode(QProcess::ForwardedChannels);
+    vellumo.start(QStringLiteral(VELLUMO_BIN_DIR "/vellumo"), {});
+    ASSERT_TRUE(vellumo.waitForStarted());
+
+    // Once the window has drawn, its trail tells the renderer and where the paste button is on the screen.
+    const QRegularExpression buttonLine(QStringLiteral("^geometry pasteButton (-?\\d+) (-?\\d+) (\\d+) (\\d+)$"),
+                                        QRegularExpression::MultilineOption);
+    QRegularExpressionMatch button;
+    ASSERT_TRUE(eventually([&] { return (button = buttonLine.match(readAll(trail))).hasMatch(); }))
+        << readAll(trail).toStdString();
+    EXPECT_TRUE(readAll(trail).contains(QStringLiteral("window drawn with opengl\n"))) << readAll(trail).toStdString();
+    const int x = button.captured(1).toInt() + button.captured(3).toInt() / 2;
+    const int y = button.captured(2).toInt() + button.captured(4).toInt() / 2;
+
+    QProcess click;
+    click.start(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
+                          QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(click.waitForFinished(30000));
+    ASSERT_EQ(click.exitCode(), 0) << click.readAllStandardError().toStdString();
+
+    const auto stored = [&] {
+        platform::store::ModelContainer container(DataModel::schema(), DataMigrationPlan::plan(),
+                                                  DataModel::configuration(sandbox.appGroup() + "/Tessaly.sqlite"));
+        platform::store::ModelContext context(container);
+        for (History *history : context.fetch<History>()) {
+            if (history->url() == text)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(eventually(stored)) << readAll(trail).toStdString();
+
+    ::kill(pid_t(vellumo.processId()), SIGTERM);
+    ASSERT_TRUE(vellumo.waitForFinished(60000));
+    EXPECT_EQ(vellumo.exitCode(), 0);
+}
