@@ -108,9 +108,13 @@ TEST_F(ScannerQml, ControllerViewShowsTheCameraAndZoomsWithTheWheel)
     static QPointingDevice *touchscreen = QTest::createTouchDevice();
     QTest::touchEvent(&window, touchscreen).press(0, QPoint(145, 422)).press(1, QPoint(245, 422));
     for (int step = 1; step <= 10; ++step) {
+        // Qt Quick holds a touch move until the next frame and merges it with any later one; each step waits for
+        // its frame, so that the pinch is recognised at the same step whatever the machine's speed.
+        QSignalSpy frame(&window, &QQuickWindow::frameSwapped);
         QTest::touchEvent(&window, touchscreen)
             .move(0, QPoint(145 - 5 * step, 422))
             .move(1, QPoint(245 + 5 * step, 422));
+        ASSERT_TRUE(frame.count() > 0 || frame.wait(10000));
         harness.settle();
     }
     QTest::touchEvent(&window, touchscreen).release(0, QPoint(95, 422)).release(1, QPoint(295, 422));
