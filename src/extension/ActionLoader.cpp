@@ -8,6 +8,7 @@
 #include "platform/foundation/AssignProperty.h"
 #include "platform/foundation/Console.h"
 #include "platform/runtime/MainQueue.h"
+#include "platform/runtime/Worker.h"
 #include "platform/services/URLOpener.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/UniformTypes.h"
@@ -41,7 +42,7 @@ void runInTurn(std::shared_ptr<std::vector<Attempt>> attempts, size_t index, std
 }
 
 // Adds an attempt for each provider of the type, in list order: the line, the load, then the value is kept or the
-// error written.
+// error written. `keep` calls its second argument once it has kept the value.
 template <typename T, typename Load, typename Keep>
 void addPass(std::vector<Attempt> &attempts, const std::vector<Provider> &providers, const QString &type,
              const QString &line, Load load, Keep keep)
@@ -52,10 +53,11 @@ void addPass(std::vector<Attempt> &attempts, const std::vector<Provider> &provid
         attempts.push_back([provider, line, load, keep](std::function<void()> next) {
             platform::print(line);
             load(*provider, [keep, next](Loaded<T> loaded) {
-                if (loaded.value)
-                    keep(*loaded.value);
-                else
-                    platform::print(loaded.error);
+                if (loaded.value) {
+                    keep(*loaded.value, next);
+                    return;
+                }
+                platform::print(loaded.error);
                 next();
             });
         });
@@ -121,16 +123,28 @@ void ActionLoader::loadContent(std::function<void()> done)
 
     auto results = std::make_shared<PassResults>();
     auto attempts = std::make_shared<std::vector<Attempt>>();
+    using Next = std::function<void()>;
     addPass<QImage>(*attempts, providers, platform::UTType::image, QStringLiteral("Load image"), &loadImage,
-                    [results](const QImage &image) {
-                        // An image without a code leaves the earlier result.
-                        if (std::optional<QString> code = readCode(image))
-                            results->image = code;
+                    [results, read = m_readCode](const QImage &image, const Next &next) {
+                        // Reading a large picture takes a while: a worker does it, so the window stays live.
+                        platform::runOnWorker([read, image] { return read(image); },
+                                              [results, next](const std::optional<QString> &code) {
+                                                  // An image without a code leaves the earlier result.
+                                                  if (code)
+                                                      results->image = code;
+                                                  next();
+                                              });
                     });
     addPass<platform::URL>(*attempts, providers, platform::UTType::url, QStringLiteral("Load url"), &loadURL,
-                           [results](const platform::URL &url) { results->link = url.absoluteString(); });
+                           [results](const platform::URL &url, const Next &next) {
+                               results->link = url.absoluteString();
+                               next();
+                           });
     addPass<QString>(*attempts, providers, platform::UTType::text, QStringLiteral("Load text"), &loadText,
-                     [results](const QString &text) { results->text = text; });
+                     [results](const QString &text, const Next &next) {
+                         results->text = text;
+                         next();
+                     });
 
     QPointer<ActionLoader> self(this);
     runInTurn(attempts, 0, [self, results, done] {

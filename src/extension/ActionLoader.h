@@ -62,6 +62,9 @@ public:
 
     // Reads the text of a QR code in an image: the one place the loader does so.
     static std::optional<QString> readCode(const QImage &image);
+    using CodeReader = std::function<std::optional<QString>(const QImage &image)>;
+    // Tests put in a reader they control.
+    void setCodeReader(CodeReader reader) { m_readCode = std::move(reader); }
 
 signals:
     void contentViewChanged();
@@ -73,6 +76,7 @@ private:
     std::optional<QString> m_qrContent;
     ActionContentView *m_contentView = nullptr;
     bool m_isPresentedNoContentAlert = false;
+    CodeReader m_readCode = &ActionLoader::readCode;
 };
 
 } // namespace extension

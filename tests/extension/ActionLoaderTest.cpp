@@ -6,6 +6,12 @@
 #include "platform/ui/UniformTypes.h"
 
 #include <QBuffer>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 
 using namespace records;
 
@@ -36,10 +42,17 @@ protected:
     {
         bool done = false;
         loader.loadContent([&] { done = true; });
-        while (!done && sandbox.clock().pendingCount() > 0)
-            sandbox.clock().runPending();
-        EXPECT_TRUE(done);
+        EXPECT_TRUE(turnsUntil([&] { return done; }));
         return loader.qrContent();
+    }
+
+    // Runs the main queue's turns until the condition holds: pictures are read on a worker, which answers there.
+    bool turnsUntil(const std::function<bool()> &condition)
+    {
+        return testing_support::runEventLoopUntil([&] {
+            sandbox.clock().runPending();
+            return condition();
+        });
     }
 
     platform::Environment environment;
@@ -106,6 +119,34 @@ TEST_F(ActionLoaderTest, PassesFindTheCodeThenTheLinkThenTheTextAndWriteTheirLin
     }
 }
 
+TEST_F(ActionLoaderTest, APictureIsReadOnAWorkerAndTheNextAttachmentWaitsForIt)
+{
+    ActionLoader loader(request({attachment({UTType::png}, picture(QString("in the picture"))),
+                                 attachment({UTType::url}, link("https://orvanek.example/"))}),
+                        &environment);
+    // The read notes its thread and waits for the test.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto readOn = std::make_shared<std::atomic<Qt::HANDLE>>(nullptr);
+    loader.setCodeReader([readOn, released](const QImage &image) {
+        readOn->store(QThread::currentThreadId());
+        released.wait_for(std::chrono::seconds(30)); // the bound only ends a broken run
+        return ActionLoader::readCode(image);
+    });
+    const qsizetype before = sandbox.consoleLines().size();
+    bool done = false;
+    loader.loadContent([&] { done = true; });
+
+    ASSERT_TRUE(turnsUntil([&] { return readOn->load() != nullptr; }));
+    ASSERT_NE(readOn->load(), QThread::currentThreadId());
+    sandbox.clock().runPending();
+    EXPECT_EQ(sandbox.consoleLines().mid(before), QStringList{"Load image"});
+    release.set_value();
+    ASSERT_TRUE(turnsUntil([&] { return done; }));
+    EXPECT_EQ(loader.qrContent(), QString("in the picture"));
+    EXPECT_EQ(sandbox.consoleLines().mid(before), (QStringList{"Load image", "Load url"}));
+}
+
 TEST_F(ActionLoaderTest, NothingFoundShowsTheAlertAfterAPauseAndOKEndsTheRequest)
 {
     for (auto context : {std::make_shared<platform::NSExtensionContext>(),
@@ -116,7 +157,8 @@ TEST_F(ActionLoaderTest, NothingFoundShowsTheAlertAfterAPauseAndOKEndsTheRequest
         context->setOnComplete([&] { ++completions; });
         ActionLoader loader(context, &environment);
         loader.viewDidLoad();
-        sandbox.clock().runPending();
+        // Loaded once the alert's pause is all that is left.
+        ASSERT_TRUE(turnsUntil([&] { return sandbox.clock().pendingCount() > 0; }));
         EXPECT_EQ(loader.qrContent(), std::nullopt);
         EXPECT_EQ(loader.contentView(), nullptr);
         sandbox.clock().advance(0.29);

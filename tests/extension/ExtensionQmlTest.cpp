@@ -202,8 +202,12 @@ TEST_F(SendletWindowTest, WithoutArgumentsAPastedImageBecomesTheRequest)
     window->requestActivate();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window, 2000));
     QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
-    settle();
     ASSERT_NE(sendlet.loader(), nullptr);
+    // The picture is read on a worker, which answers on the main queue.
+    EXPECT_TRUE(testing_support::runEventLoopUntil([&] {
+        settle();
+        return sendlet.loader()->qrContent().has_value();
+    }));
     EXPECT_EQ(sendlet.loader()->qrContent(), QString("WIFI:S:Pasted;;"));
 }
 

@@ -50,7 +50,9 @@ bool runEventLoopUntil(const std::function<bool()> &condition, int boundMs)
     bound.setSingleShot(true);
     QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
     bound.start(boundMs);
-    loop.exec();
+    // A quit that an earlier program object asked for (a finished request) ends the loop early: it goes on.
+    while (bound.isActive() && !condition())
+        loop.exec();
     QObject::disconnect(idle);
     return condition();
 }
