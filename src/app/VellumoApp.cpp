@@ -108,7 +108,6 @@ int VellumoApp::run(const QStringList &request)
     }
 
     platform::quitOnTerminationSignals();
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     platform::URLOpener::setShared(std::make_shared<ApplicationURLOpener>(
         [this](const platform::URL &url) { receiveURL(url); }, std::make_shared<platform::DesktopURLOpener>()));
     m_environment->followDesktop();
@@ -120,17 +119,11 @@ int VellumoApp::run(const QStringList &request)
     m_appDelegate.applicationWillFinishLaunchingWithOptions();
     m_appDelegate.configurationForConnectingSceneSession(QStringLiteral("windowApplication"));
     buildSceneBody(nullptr);
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_engine->setInitialProperties({{QStringLiteral("content"), QVariant::fromValue(m_contentView)}});
-    m_engine->load(platform::qmlModuleFile(QStringLiteral("Vellumo.App"), QStringLiteral("Main.qml")));
-    auto *window = m_engine->rootObjects().isEmpty() ? nullptr
-                                                     : qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    QQuickWindow *window = openWindow();
     if (!window) {
         platform::print(QStringLiteral("Could not load the main window"));
         return 1;
     }
-    m_dismissPresented = [window = QPointer<QQuickWindow>(window)] { platform::dismissPresentedContent(window); };
-    m_environment->followWindow(window);
     connect(window, &QQuickWindow::frameSwapped, this, [this, window] { logWindowDrawn(window); },
             Qt::SingleShotConnection);
     m_sceneDelegate.sceneWillConnect(options);
@@ -146,6 +139,21 @@ void VellumoApp::launch(const SceneDelegate::ConnectionOptions &options, platfor
     m_appDelegate.configurationForConnectingSceneSession(QStringLiteral("windowApplication"));
     buildSceneBody(context);
     m_sceneDelegate.sceneWillConnect(options);
+}
+
+QQuickWindow *VellumoApp::openWindow()
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->setInitialProperties({{QStringLiteral("content"), QVariant::fromValue(m_contentView)}});
+    m_engine->load(platform::qmlModuleFile(QStringLiteral("Vellumo.App"), QStringLiteral("Main.qml")));
+    auto *window = m_engine->rootObjects().isEmpty() ? nullptr
+                                                     : qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    if (!window)
+        return nullptr;
+    m_dismissPresented = [window = QPointer<QQuickWindow>(window)] { platform::dismissPresentedContent(window); };
+    m_environment->followWindow(window);
+    return window;
 }
 
 void VellumoApp::buildSceneBody(platform::store::ModelContext *context)

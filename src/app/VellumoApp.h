@@ -55,6 +55,9 @@ public:
     // shared store's when none) and the connection of the window scene.
     void launch(const SceneDelegate::ConnectionOptions &options, platform::store::ModelContext *context = nullptr);
 
+    // The window showing the scene body's main screen, as the program opens it; null when it cannot be loaded.
+    QQuickWindow *openWindow();
+
     ContentView *contentView() const { return m_contentView; }
     platform::Environment *environment() const { return m_environment; }
     AppDelegate &appDelegate() { return m_appDelegate; }

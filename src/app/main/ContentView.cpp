@@ -1,6 +1,7 @@
 #include "ContentView.h"
 
 #include "platform/foundation/AssignProperty.h"
+#include "platform/runtime/MainQueue.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/Query.h"
 #include "records/DataModel.h"
@@ -61,6 +62,9 @@ ContentView::ContentView(platform::Environment *environment, PublicSettings *set
     connect(this, &ContentView::toolbarHighlightedChanged, m_topButtons,
             [this] { m_topButtons->setHighlight(m_toolbarHighlighted); });
 
+    connect(this, &ContentView::bothEmptyChanged, this, &ContentView::animateLayout);
+    connect(m_settings, &PublicSettings::moveButtonsToBottomChanged, this, &ContentView::animateLayout);
+    connect(m_settings, &PublicSettings::hideOnboardingChanged, this, &ContentView::animateLayout);
     connect(m_settings, &PublicSettings::moveButtonsToBottomChanged, this, &ContentView::moveButtonsToBottomChanged);
     connect(m_settings, &PublicSettings::hideOnboardingChanged, this, &ContentView::hideOnboardingChanged);
     connect(m_settings, &PublicSettings::hideOnboardingChanged, this, &ContentView::updateTips);
@@ -159,6 +163,17 @@ bool ContentView::bothEmpty() const
 void ContentView::updateBothEmpty()
 {
     platform::assignProperty(m_bothEmpty, bothEmpty(), this, &ContentView::bothEmptyChanged);
+}
+
+void ContentView::animateLayout()
+{
+    if (m_animatingLayouts++ == 0)
+        emit animatesLayoutChanged();
+    QPointer<ContentView> self(this);
+    platform::MainQueue::asyncAfter(defaultAnimationDuration, [self] {
+        if (self && --self->m_animatingLayouts == 0)
+            emit self->animatesLayoutChanged();
+    });
 }
 
 double ContentView::columnMaximumWidth() const

@@ -48,6 +48,10 @@ class ContentView : public QObject {
                    NOTIFY toolbarHighlightedChanged)
     // The history and the favourites are both empty.
     Q_PROPERTY(bool bothEmpty READ bothEmpty NOTIFY bothEmptyChanged)
+    // The layout's changes animate: for the default animation's time after the buttons moved, the tips came or
+    // went, or the two lists became or stopped being both empty. Other changes (a resized window, the first
+    // layout) take effect at once.
+    Q_PROPERTY(bool animatesLayout READ animatesLayout NOTIFY animatesLayoutChanged)
     Q_PROPERTY(bool moveButtonsToBottom READ moveButtonsToBottom NOTIFY moveButtonsToBottomChanged)
     Q_PROPERTY(bool hideOnboarding READ hideOnboarding NOTIFY hideOnboardingChanged)
     // The widest the column grows (points); negative for no limit.
@@ -65,6 +69,8 @@ class ContentView : public QObject {
 
 public:
     static constexpr double regularColumnWidth = 500;
+    // The platform's default animation (seconds).
+    static constexpr double defaultAnimationDuration = 0.35;
 
     // Reads and writes through the given context (the shared store's main context when none), and the given
     // settings (the shared ones when none). The authentication manager is the process's one instance (made here
@@ -89,6 +95,7 @@ public:
     bool toolbarHighlighted() const { return m_toolbarHighlighted; }
     void setToolbarHighlighted(bool highlighted);
     bool bothEmpty() const;
+    bool animatesLayout() const { return m_animatingLayouts > 0; }
     bool moveButtonsToBottom() const { return m_settings->moveButtonsToBottom(); }
     bool hideOnboarding() const { return m_settings->hideOnboarding(); }
     double columnMaximumWidth() const;
@@ -113,6 +120,7 @@ signals:
     void scrollDisabledChanged();
     void toolbarHighlightedChanged();
     void bothEmptyChanged();
+    void animatesLayoutChanged();
     void moveButtonsToBottomChanged();
     void hideOnboardingChanged();
     void columnMaximumWidthChanged();
@@ -122,6 +130,7 @@ signals:
 private:
     void updateBothEmpty();
     void updateTips();
+    void animateLayout();
     platform::Binding<records::History *> newQRCodeBinding();
 
     QPointer<platform::Environment> m_environment;
@@ -135,6 +144,8 @@ private:
     bool m_scrollDisabled = false;
     bool m_toolbarHighlighted = false;
     bool m_bothEmpty = true;
+    // Layout animations under way.
+    int m_animatingLayouts = 0;
     screens::GradientBackgroundView *m_background;
     std::shared_ptr<screens::AuthenticationManager> m_authentication;
     TopButtonsView *m_topButtons;

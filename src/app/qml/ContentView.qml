@@ -21,6 +21,12 @@ Item {
     readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
     readonly property bool buttonsAtBottom: object.moveButtonsToBottom
 
+    // The default animation of the layout's changes (while the object animates the layout).
+    component LayoutAnimation: NumberAnimation {
+        duration: 350
+        easing.type: Easing.InOutQuad
+    }
+
     GradientBackgroundView {
         id: background
         anchors.fill: parent
@@ -45,7 +51,7 @@ Item {
             width: column.width
             height: implicitHeight
             y: root.buttonsAtBottom ? column.height - column.barBlock + 24 : 24
-            Behavior on y { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
+            Behavior on y { enabled: root.object.animatesLayout; LayoutAnimation {} }
         }
 
         Item {
@@ -54,8 +60,8 @@ Item {
             width: column.width
             y: root.buttonsAtBottom ? 18 : column.barBlock
             height: column.height - column.barBlock - (root.buttonsAtBottom ? 18 : 0)
-            Behavior on y { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
-            Behavior on height { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
+            Behavior on y { enabled: root.object.animatesLayout; LayoutAnimation {} }
+            Behavior on height { enabled: root.object.animatesLayout; LayoutAnimation {} }
 
             // The scroll view reaches 40 points beyond the column on every side; the list stack puts them back.
             Flickable {
@@ -99,7 +105,9 @@ Item {
                         objectName: "favoriteListView"
                         z: 2
                         width: parent.width
+                        height: implicitHeight
                         view: root.object.favoriteList
+                        Behavior on height { enabled: root.object.animatesLayout; LayoutAnimation {} }
                     }
                     Item {
                         objectName: "listDivider"
@@ -119,10 +127,19 @@ Item {
                         objectName: "historyListView"
                         z: 1
                         width: parent.width
+                        height: implicitHeight
                         view: root.object.historyList
+                        Behavior on height {
+                            objectName: "historyHeightAnimation"
+                            enabled: root.object.animatesLayout
+                            LayoutAnimation {}
+                        }
                     }
 
-                    move: Transition { NumberAnimation { properties: "y"; duration: 350; easing.type: Easing.InOutQuad } }
+                    move: Transition {
+                        enabled: root.object.animatesLayout
+                        LayoutAnimation { properties: "y" }
+                    }
                 }
             }
 

@@ -37,6 +37,12 @@ TipsView::TipsView(platform::Binding<bool> toolbarHighlighted, int page, platfor
     , m_firstSampleCode(sampleCode(QStringLiteral("foo")))
     , m_secondSampleCode(sampleCode(QStringLiteral("bar")))
     , m_page(std::clamp(page, 0, lastPage))
+    , m_swipe(new platform::SimultaneousDrag(swipeMinimumDistance, {},
+                                             [this](bool active, QSizeF translation) {
+                                                 if (!active)
+                                                     handleTipsSwipe(translation.width(), translation.height());
+                                             },
+                                             this))
 {
     m_toolbarHighlighted.onChange(this, [this] { emit toolbarHighlightedChanged(); });
     // The highlight follows the page from the first change on; the card never sets it when made.

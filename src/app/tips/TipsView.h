@@ -2,6 +2,7 @@
 
 #include "platform/ui/Binding.h"
 #include "platform/ui/Environment.h"
+#include "platform/ui/SimultaneousDrag.h"
 #include "records/settings/PublicSettings.h"
 #include "screens/components/AddRoundedBackground.h"
 
@@ -33,6 +34,8 @@ class TipsView : public QObject {
     // The tip rows of pages 1 and 2 as {symbol, text}; a divider goes before the last row of each.
     Q_PROPERTY(QVariantList importRows READ importRows CONSTANT)
     Q_PROPERTY(QVariantList anywhereRows READ anywhereRows NOTIFY anywhereRowsChanged)
+    // The swipe: a drag on the card recognised beside its buttons and the scroll view around it.
+    Q_PROPERTY(platform::SimultaneousDrag *swipe READ swipe CONSTANT)
 
 public:
     static constexpr int lastPage = 2;
@@ -40,6 +43,8 @@ public:
     static constexpr double pageChangeDelay = 0.1;
     // A drag that ends further than this from its start vertically is no swipe.
     static constexpr double swipeVerticalLimit = 30;
+    // How far the pointer moves before a drag on the card is one.
+    static constexpr double swipeMinimumDistance = 5;
 
     // The main screen hands in its import-bar highlight and the first page (0).
     TipsView(platform::Binding<bool> toolbarHighlighted, int page, platform::Environment *environment,
@@ -64,6 +69,7 @@ public:
     Q_INVOKABLE void closeTips();
     // The end of a drag on the card, with its final translation.
     Q_INVOKABLE void handleTipsSwipe(double width, double height);
+    platform::SimultaneousDrag *swipe() const { return m_swipe; }
     // Page 0 came on screen: its sample codes make their entrance, once.
     Q_INVOKABLE void firstPageAppeared();
 
@@ -88,6 +94,7 @@ private:
     int m_page;
     bool m_direction = false;
     bool m_animationTrigger = false;
+    platform::SimultaneousDrag *m_swipe;
 };
 
 } // namespace app

@@ -342,12 +342,13 @@ Item {
             }
         }
 
-        DragHandler {
-            id: swipe
+        // Watches the pointer without taking it: the buttons keep their taps and a vertical drag scrolls the screen.
+        // Once the scroll view has the pointer, only the press and the release reach it.
+        PointHandler {
             objectName: "tipsSwipe"
-            target: null
-            dragThreshold: 5
-            onActiveChanged: if (!active) root.view.handleTipsSwipe(translation.x, translation.y)
+            onActiveChanged: active ? root.view.swipe.pointerPressed(point.scenePosition)
+                                    : root.view.swipe.pointerReleased(point.scenePosition)
+            onPointChanged: if (active) root.view.swipe.pointerMoved(point.scenePosition)
         }
     }
 

@@ -19,6 +19,10 @@ FavoriteList18::FavoriteList18(platform::store::Query *favorites, platform::Bind
     , m_selectAction(std::move(selectAction))
     , m_environment(environment)
     , m_spacing(spacing)
+    , m_dragGesture(new platform::SimultaneousDrag(
+          minimumDragDistanceValue,
+          [this](QSizeF translation) { handleDragChange(translation.width(), translation.height()); },
+          [this](bool active, QSizeF) { setIsGestureActive(active); }, this))
 {
     m_cells = std::make_unique<FavoriteRowCells<FavoriteCellView>>(favorites, this, [this](Favorite *favorite) {
         QPointer<Favorite> record(favorite);

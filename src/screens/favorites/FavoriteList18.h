@@ -8,6 +8,7 @@
 #include "platform/store/Query.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/Environment.h"
+#include "platform/ui/SimultaneousDrag.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,6 +41,8 @@ class FavoriteList18 : public QObject {
     Q_PROPERTY(screens::FavoriteCellView *floatingCell READ floatingCell NOTIFY draggingItemChanged)
     Q_PROPERTY(bool runningMoveAnimation READ runningMoveAnimation NOTIFY runningMoveAnimationChanged)
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
+    // The drag gesture over the whole list, recognised beside the rows' own and the scroll view's.
+    Q_PROPERTY(platform::SimultaneousDrag *dragGesture READ dragGesture CONSTANT)
 
 public:
     using ReorderAction = std::function<void(int from, int to)>;
@@ -69,6 +72,7 @@ public:
     FavoriteCellView *floatingCell() const { return m_floatingCell; }
     bool runningMoveAnimation() const { return m_runningMoveAnimation; }
     platform::Environment *environment() const { return m_environment; }
+    platform::SimultaneousDrag *dragGesture() const { return m_dragGesture; }
 
     // The row of a favourite of the list (made on first request and kept while the favourite is listed).
     Q_INVOKABLE screens::FavoriteCellView *cellFor(QObject *favorite);
@@ -110,6 +114,7 @@ private:
     QPointer<records::Favorite> m_draggingItem;
     FavoriteCellView *m_floatingCell = nullptr;
     bool m_runningMoveAnimation = false;
+    platform::SimultaneousDrag *m_dragGesture;
 };
 
 } // namespace screens

@@ -5,7 +5,7 @@ import Vellumo.Records
 import Vellumo.Screens
 
 // The reorderable favourites: the rows in a column that is the list's coordinate space, the floating copy of a
-// lifted row above them, and one drag gesture over the whole column whose changes go to the FavoriteList18.
+// lifted row above them, and one drag gesture over the whole column whose pointer goes to the FavoriteList18.
 Item {
     id: root
 
@@ -72,12 +72,12 @@ Item {
             }
         }
 
-        DragHandler {
+        // Watches the pointer without taking it, so that a vertical drag still scrolls the screen.
+        PointHandler {
             objectName: "listDrag"
-            target: null
-            dragThreshold: root.view.minimumDragDistance
-            onActiveChanged: root.view.isGestureActive = active
-            onTranslationChanged: if (active) root.view.handleDragChange(translation.x, translation.y)
+            onActiveChanged: active ? root.view.dragGesture.pointerPressed(point.scenePosition)
+                                    : root.view.dragGesture.pointerReleased(point.scenePosition)
+            onPointChanged: if (active) root.view.dragGesture.pointerMoved(point.scenePosition)
         }
     }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Haptics.h"
 
 #include <QGuiApplication>
+#include <QLineF>
 #include <QPointer>
 #include <QPointingDevice>
 #include <QScreen>
@@ -29,6 +30,12 @@ HistoryCellView::HistoryCellView(std::optional<QString> title, QString url, Acti
 void HistoryCellView::setScreenWidth(double width)
 {
     platform::assignProperty(m_screenWidth, width, this, &HistoryCellView::screenWidthChanged);
+}
+
+void HistoryCellView::tapReleased(QPointF pressPosition, QPointF releasePosition)
+{
+    if (QLineF(pressPosition, releasePosition).length() <= minimumDragDistance)
+        tap();
 }
 
 void HistoryCellView::tap()

@@ -7,6 +7,7 @@
 #include "platform/ui/Environment.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -68,6 +69,9 @@ public:
 
     // A single tap on the row.
     Q_INVOKABLE void tap();
+    // The tap handler's tap, with where the pointer went down and where it was lifted: lifted further away than a
+    // drag's minimum distance, the press was a scroll of the screen (which held the pointer meanwhile) and no tap.
+    Q_INVOKABLE void tapReleased(QPointF pressPosition, QPointF releasePosition);
     // The drag gesture is recognised (past the minimum distance) or no longer; a drag that ends without the
     // drag-ended step was cancelled by the toolkit and returns the row to rest.
     Q_INVOKABLE void setIsGestureActive(bool active);

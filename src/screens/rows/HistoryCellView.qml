@@ -70,7 +70,7 @@ Item {
     TapHandler {
         objectName: "rowTap"
         dragThreshold: 20
-        onTapped: root.view.tap()
+        onTapped: (eventPoint) => root.view.tapReleased(eventPoint.scenePressPosition, eventPoint.scenePosition)
     }
 
     DragHandler {

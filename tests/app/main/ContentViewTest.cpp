@@ -4,10 +4,10 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/URLOpener.h"
 #include "platform/ui/Pasteboard.h"
-#include "platform/ui/harness/QmlHarness.h"
 #include "records/settings/PublicSettings.h"
 
-#include <QQuickItem>
+#include <QSignalSpy>
+
 
 using namespace records;
 
@@ -32,7 +32,6 @@ protected:
     }
     ~ContentViewTest() override
     {
-        harness.reset();
         content.reset();
         PublicSettings::shared().setHideOnboarding(false);
         PublicSettings::shared().setMoveButtonsToBottom(false);
@@ -41,13 +40,6 @@ protected:
         platform::URLOpener::setShared(previousOpener);
     }
 
-    QObject *show()
-    {
-        harness = std::make_unique<qml_testing::QmlHarness>();
-        QObject *view = harness->load(QStringLiteral("ContentView.qml"), {{"object", QVariant::fromValue(content.get())}});
-        EXPECT_NE(view, nullptr) << harness->errors().join('\n').toStdString();
-        return view;
-    }
     QStringList storedTexts()
     {
         QStringList texts;
@@ -64,7 +56,6 @@ protected:
     std::shared_ptr<platform::Analytics::Client> previousAnalytics;
     std::shared_ptr<platform::URLOpener> previousOpener;
     std::unique_ptr<app::ContentView> content;
-    std::unique_ptr<qml_testing::QmlHarness> harness;
 };
 
 TEST_F(ContentViewTest, APastedCodeIsStoredAndItsDetailSheetOpens)
@@ -158,46 +149,6 @@ TEST_F(ContentViewTest, TheColumnIsAtMost500WideOnARegularWindowAndBothEmptyFoll
     main().deleteModel(first);
     sandbox.clock().runPending();
     EXPECT_EQ(changes.count(), 1); // one of several deleted: no change
-}
-
-TEST_F(ContentViewTest, InTheWindowTheButtonsImportMoveAndTheScrollLockHolds)
-{
-    show();
-    pasteboard->setString(QStringLiteral("clicked in"));
-    harness->click(harness->find<QQuickItem>(QStringLiteral("pasteButton")));
-    for (int i = 0; i < 3; ++i)
-        sandbox.clock().runPending();
-    harness->settle();
-    EXPECT_EQ(storedTexts(), QStringList{"clicked in"});
-
-    auto *bar = harness->find<QQuickItem>(QStringLiteral("topButtonsView"));
-    auto *scrollArea = harness->find<QQuickItem>(QStringLiteral("scrollArea"));
-    ASSERT_TRUE(bar && scrollArea);
-    EXPECT_LT(bar->y(), scrollArea->y());
-    PublicSettings::shared().setMoveButtonsToBottom(true);
-    sandbox.clock().runPending(); // the setting announces its change on the next turn
-    harness->settle();
-    EXPECT_GT(bar->y(), scrollArea->y());
-
-    auto *scrollView = harness->find<QQuickItem>(QStringLiteral("contentScrollView"));
-    ASSERT_NE(scrollView, nullptr);
-    EXPECT_TRUE(scrollView->property("interactive").toBool());
-    content->setScrollDisabled(true);
-    EXPECT_FALSE(scrollView->property("interactive").toBool());
-
-    content->setIsPresentingSettings(true);
-    harness->settle();
-    EXPECT_TRUE(harness->find<QObject>(QStringLiteral("settingsSheet"))->property("visible").toBool());
-    ASSERT_NE(content->settingsView(), nullptr);
-    auto *settingsContent = harness->find<QObject>(QStringLiteral("settingsContent"));
-    ASSERT_NE(settingsContent, nullptr);
-    EXPECT_NE(settingsContent->property("item").value<QObject *>(), nullptr);
-    // The settings screen closes its own sheet through its environment.
-    content->settingsView()->environment()->dismiss();
-    harness->settle();
-    EXPECT_FALSE(content->isPresentingSettings());
-    EXPECT_EQ(content->settingsView(), nullptr);
-    EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().join('\n').toStdString();
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "platform/ui/AlertRules.h"
 #include "platform/ui/SheetRules.h"
+#include "platform/ui/SimultaneousDrag.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using platform::AlertRules;
 using platform::SheetRules;
@@ -81,3 +84,48 @@ TEST(SheetRules, APullUpwardsGrowsOnlyWhereALargerDetentWaits)
 }
 
 } // namespace
+
+namespace {
+
+// What a simultaneous drag reports for one press: the changes and the end, with their translations.
+struct DragRecord {
+    QList<QSizeF> changes;
+    QList<std::pair<bool, QSizeF>> activity;
+};
+
+std::unique_ptr<platform::SimultaneousDrag> recordingDrag(DragRecord &record, double minimum)
+{
+    return std::make_unique<platform::SimultaneousDrag>(
+        minimum, [&record](QSizeF translation) { record.changes << translation; },
+        [&record](bool active, QSizeF translation) { record.activity.append({active, translation}); });
+}
+
+} // namespace
+
+TEST(SimultaneousDrag, BeginsAtTheMinimumDistanceAndEndsWhereThePointerIsLifted)
+{
+    DragRecord record;
+    auto drag = recordingDrag(record, 20);
+    drag->pointerPressed({100, 100});
+    drag->pointerMoved({100, 119}); // short of the distance: no drag yet
+    EXPECT_TRUE(record.activity.isEmpty());
+    drag->pointerPressed({300, 300}); // a second finger changes nothing
+    drag->pointerMoved({112, 116});   // 20 away
+    EXPECT_TRUE(drag->isActive());
+    // Another item took the pointer: the release tells where it went.
+    drag->pointerReleased({100, -200});
+    EXPECT_FALSE(drag->isActive());
+    EXPECT_EQ(record.changes, (QList<QSizeF>{{12, 16}, {0, -300}}));
+    ASSERT_EQ(record.activity.size(), 2);
+    EXPECT_TRUE(record.activity[0].first);
+    EXPECT_FALSE(record.activity[1].first);
+    EXPECT_EQ(record.activity[1].second, QSizeF(0, -300));
+
+    // A press lifted where it went down is no drag; nor is a release without a press.
+    record = {};
+    drag->pointerPressed({10, 10});
+    drag->pointerReleased({12, 11});
+    drag->pointerReleased({50, 50});
+    EXPECT_TRUE(record.activity.isEmpty());
+    EXPECT_TRUE(record.changes.isEmpty());
+}

@@ -1,0 +1,218 @@
+#pragma once
+
+// The main screen as the program builds it: the application's scene body around a ContentView on the test's store,
+// and its window opened as the program opens it (Main.qml in the application's engine, sheets and toasts
+// included), on the real event loop: the main queue runs on Qt's event loop and animations take their time. Input
+// reaches the window as real mouse, touch and key events; a test waits for conditions, never for a time.
+// Header-only: the window tests and the screenshots include it.
+
+#include "app/VellumoApp.h"
+#include "app/main/ContentView.h"
+#include "platform/store/ModelContext.h"
+#include "platform/ui/harness/QmlHarness.h"
+#include "support/TestEnvironment.h"
+
+#include <QPointingDevice>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace main_screen {
+
+enum class Pointer { Mouse, Touch };
+
+inline const char *pointerName(Pointer pointer)
+{
+    return pointer == Pointer::Mouse ? "Mouse" : "Touch";
+}
+
+class MainScreen {
+public:
+    // Work the sandbox's manual clock holds for now runs first; then the clock is let go for good.
+    MainScreen(testing_support::Sandbox &sandbox, platform::Environment &environment,
+               platform::store::ModelContext &context, QSize size = QSize(390, 844))
+        : m_context(&context)
+    {
+        for (int turn = 0; turn < 5 && sandbox.clock().pendingCount() > 0; ++turn)
+            sandbox.clock().runPending();
+        sandbox.clock().uninstall();
+        // Qt Quick holds touch moves back until the next frame and merges them; a hand's moves come frames apart,
+        // so each is delivered as it comes.
+        qputenv("QML_NO_TOUCH_COMPRESSION", "1");
+        m_previousHandler = qInstallMessageHandler(&MainScreen::collectWarning);
+        warnings().clear();
+        m_application = std::make_unique<app::VellumoApp>(&environment);
+        m_application->launch({}, &context);
+        m_window = m_application->openWindow();
+        if (!m_window) {
+            warnings() << QStringLiteral("The main window did not load.");
+            return;
+        }
+        m_window->resize(size);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window)) {
+            warnings() << QStringLiteral("The main window was never exposed.");
+            m_window = nullptr;
+            return;
+        }
+        activate();
+        waitFor([this] { return !QQuickTest::qIsPolishScheduled(m_window); });
+    }
+
+    ~MainScreen()
+    {
+        // Hidden first, as when the user closes it (the application then closes what it presents); the window goes
+        // with the application, before the store the test owns.
+        if (m_window) {
+            m_window->hide();
+            QCoreApplication::processEvents();
+        }
+        m_application.reset();
+        qInstallMessageHandler(m_previousHandler);
+    }
+
+    MainScreen(const MainScreen &) = delete;
+    MainScreen &operator=(const MainScreen &) = delete;
+
+    bool ready() const { return m_window != nullptr; }
+    QQuickWindow *window() const { return m_window; }
+    app::VellumoApp &application() { return *m_application; }
+    app::ContentView &content() { return *m_application->contentView(); }
+    // The QML warnings and errors seen since the window was made.
+    QStringList errors() const { return warnings(); }
+
+    // The first object of that name in the window: items (popups' included) and the objects they hold.
+    template <typename T = QObject>
+    T *find(const QString &objectName) const
+    {
+        if (!m_window)
+            return nullptr;
+        if (auto *found = m_window->findChild<T *>(objectName))
+            return found;
+        return qobject_cast<T *>(qml_testing::QmlHarness::findInItemTree(m_window->contentItem(), objectName));
+    }
+
+    // Runs the event loop until the condition holds; the bound is generous, for a loaded machine.
+    static bool waitFor(const std::function<bool()> &condition, int milliseconds = 20000)
+    {
+        return QTest::qWaitFor(condition, milliseconds);
+    }
+
+    // Waits until the changes of the screen's context have been saved by its automatic save.
+    bool waitForSave() const
+    {
+        return waitFor([this] { return !m_context->hasChanges(); });
+    }
+
+    static QPoint centre(const QQuickItem *item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    void press(Pointer pointer, QPoint point)
+    {
+        if (pointer == Pointer::Mouse)
+            QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, point);
+        else {
+            // One sequence for the whole touch, which keeps where the finger went down.
+            m_touch.emplace(QTest::touchEvent(m_window, touchscreen(), false));
+            m_touch->press(0, point, m_window).commit();
+        }
+        m_last = point;
+    }
+    void move(Pointer pointer, QPoint point)
+    {
+        if (pointer == Pointer::Mouse)
+            QTest::mouseMove(m_window, point);
+        else
+            m_touch->move(0, point, m_window).commit();
+        m_last = point;
+        QCoreApplication::processEvents();
+    }
+    void release(Pointer pointer)
+    {
+        if (pointer == Pointer::Mouse)
+            QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, m_last);
+        else {
+            m_touch->release(0, m_last, m_window).commit();
+            m_touch.reset();
+        }
+        QCoreApplication::processEvents();
+    }
+    // Moves the pressed pointer to the point in steps of at most 8 points, as a hand does.
+    void moveTo(Pointer pointer, QPoint to)
+    {
+        while (m_last != to) {
+            const QPoint step = to - m_last;
+            const auto limit = [](int delta) { return delta > 0 ? std::min(delta, 8) : std::max(delta, -8); };
+            move(pointer, m_last + QPoint(limit(step.x()), limit(step.y())));
+        }
+    }
+    // Press, move and release.
+    void drag(Pointer pointer, QPoint from, QPoint to)
+    {
+        press(pointer, from);
+        moveTo(pointer, to);
+        release(pointer);
+    }
+
+    void click(const QQuickItem *item)
+    {
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre(item));
+        QCoreApplication::processEvents();
+    }
+
+    // Keys go to the focused item, which only an active window has.
+    void key(Qt::Key key)
+    {
+        activate();
+        QTest::keyClick(m_window, key);
+        QCoreApplication::processEvents();
+    }
+
+    // On a real display another window may hold the focus; take it back (the wait is for the display server).
+    void activate()
+    {
+        if (m_window->isActive())
+            return;
+        m_window->requestActivate();
+        if (!QTest::qWaitForWindowActive(m_window, 5000))
+            qWarning("The main window did not become active; key events may go astray.");
+    }
+
+    static QPointingDevice *touchscreen()
+    {
+        static QPointingDevice *device = QTest::createTouchDevice();
+        return device;
+    }
+
+private:
+    static QStringList &warnings()
+    {
+        static QStringList list;
+        return list;
+    }
+    static void collectWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        const QLatin1String category(context.category ? context.category : "");
+        if (type != QtDebugMsg && type != QtInfoMsg &&
+            (category.startsWith(QLatin1String("qml")) || category.startsWith(QLatin1String("js")) ||
+             message.contains(QLatin1String("qrc:/"))))
+            warnings() << message;
+        fprintf(stderr, "%s\n", qPrintable(message));
+    }
+
+    platform::store::ModelContext *m_context;
+    std::unique_ptr<app::VellumoApp> m_application;
+    QQuickWindow *m_window = nullptr;
+    QPoint m_last;
+    std::optional<QTest::QTouchEventSequence> m_touch;
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+} // namespace main_screen

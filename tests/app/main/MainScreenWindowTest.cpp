@@ -1,0 +1,207 @@
+#include "app/main/MainScreen.h"
+#include "app/services/ServicesFixture.h"
+
+#include "platform/runtime/MainQueue.h"
+#include "platform/ui/Pasteboard.h"
+#include "records/settings/PublicSettings.h"
+#include "screens/favorites/FavoriteList18.h"
+
+#include <QQuickItem>
+
+using namespace records;
+
+namespace {
+
+using main_screen::MainScreen;
+using main_screen::Pointer;
+
+// The main screen in its window over the sandboxed store: favourites "f0" (listed first) onwards, history entries.
+class MainScreenWindow : public ServicesTest {
+protected:
+    MainScreenWindow()
+        : pasteboard(std::make_shared<platform::MemoryPasteboard>())
+    {
+        previousPasteboard = platform::Pasteboard::setGeneral(pasteboard);
+        PublicSettings::shared().setHideOnboarding(true);
+        PublicSettings::shared().setMoveButtonsToBottom(false);
+    }
+    ~MainScreenWindow() override
+    {
+        screen.reset();
+        platform::Pasteboard::setGeneral(previousPasteboard);
+    }
+
+    void fill(int favorites, int histories)
+    {
+        for (int i = 0; i < favorites; ++i)
+            addFavorite(QStringLiteral("f%1").arg(i), 100 - i, QStringLiteral("Favourite %1").arg(i));
+        for (int i = 0; i < histories; ++i)
+            addHistory(QStringLiteral("history %1").arg(i));
+        main().save();
+    }
+
+    MainScreen &open()
+    {
+        screen = std::make_unique<MainScreen>(sandbox, environment, main());
+        EXPECT_TRUE(screen->ready()) << screen->errors().join('\n').toStdString();
+        return *screen;
+    }
+
+    QQuickItem *item(const QString &name) const
+    {
+        auto *found = screen->find<QQuickItem>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    double scrolled() const { return item(QStringLiteral("contentScrollView"))->property("contentY").toDouble(); }
+    bool scrolling() const { return item(QStringLiteral("contentScrollView"))->property("moving").toBool(); }
+
+    // The favourites in their stored order, read afresh from the file.
+    static QStringList storedFavoriteOrder()
+    {
+        platform::store::ModelContext reader(DataModel::shared().modelContainer());
+        QStringList order;
+        for (const Favorite *favorite :
+             reader.fetch<Favorite>({{QStringLiteral("orderIndex"), platform::store::SortOrder::reverse}}))
+            order << favorite->url();
+        return order;
+    }
+
+    // Lets everything the main queue holds for the next `seconds` run: work queued before this runs before it ends.
+    static void letMainQueueRun(double seconds)
+    {
+        bool reached = false;
+        platform::MainQueue::asyncAfter(seconds, [&reached] { reached = true; });
+        EXPECT_TRUE(MainScreen::waitFor([&reached] { return reached; }));
+    }
+
+    platform::Environment environment;
+    std::shared_ptr<platform::MemoryPasteboard> pasteboard;
+    std::shared_ptr<platform::Pasteboard> previousPasteboard;
+    std::unique_ptr<MainScreen> screen;
+};
+
+enum class Start { Favorites, Tips, History };
+
+class VerticalDrag : public MainScreenWindow, public ::testing::WithParamInterface<std::tuple<Start, Pointer>> {};
+
+// A vertical drag scrolls the main screen wherever it starts: the favourites' reorder gesture and the tips' swipe
+// run beside the scroll view's own, and neither reorders nor turns a page.
+TEST_P(VerticalDrag, ScrollsTheMainScreenAndChangesNothingElse)
+{
+    const auto [start, pointer] = GetParam();
+    // Each start place in view, with more below it than the window shows.
+    PublicSettings::shared().setHideOnboarding(start != Start::Tips);
+    fill(start == Start::History ? 1 : 8, 20);
+    const QStringList order = storedFavoriteOrder();
+    open();
+
+    const QString startName = start == Start::Favorites ? QStringLiteral("favoriteSlot1")
+                              : start == Start::Tips    ? QStringLiteral("tipsCard")
+                                                        : QStringLiteral("historyRow1");
+    QQuickItem *startItem = item(startName);
+    ASSERT_NE(startItem, nullptr);
+    const QPoint from = MainScreen::centre(startItem);
+    ASSERT_LT(from.y(), screen->window()->height() - 40);
+    ASSERT_EQ(scrolled(), 0);
+
+    screen->drag(pointer, from, from - QPoint(0, 300));
+    EXPECT_GT(scrolled(), 150);
+    EXPECT_TRUE(MainScreen::waitFor([this] { return !scrolling(); }));
+
+    letMainQueueRun(0.5);
+    if (start == Start::Tips) {
+        EXPECT_EQ(screen->content().tipsView()->page(), 0);
+    }
+    EXPECT_FALSE(screen->content().scrollDisabled());
+    EXPECT_EQ(screen->content().favoriteList()->list18()->draggingItem(), nullptr);
+    EXPECT_FALSE(screen->content().favoriteList()->isPresentedDetailSheet());
+    EXPECT_FALSE(screen->content().historyList()->isPresentedDetailSheet());
+    EXPECT_TRUE(screen->waitForSave());
+    EXPECT_EQ(storedFavoriteOrder(), order);
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartAndPointer, VerticalDrag,
+    ::testing::Combine(::testing::Values(Start::Favorites, Start::Tips, Start::History),
+                       ::testing::Values(Pointer::Mouse, Pointer::Touch)),
+    [](const auto &info) {
+        const Start start = std::get<0>(info.param);
+        return std::string(start == Start::Favorites ? "Favorites" : start == Start::Tips ? "Tips" : "History") +
+               main_screen::pointerName(std::get<1>(info.param));
+    });
+
+class PointerInput : public MainScreenWindow, public ::testing::WithParamInterface<Pointer> {};
+
+// Press and hold a favourite, drag it two slots down and let go: the screen does not scroll meanwhile, and the
+// store holds the new order.
+TEST_P(PointerInput, HoldAndDragReordersTheStoredFavorites)
+{
+    fill(4, 12);
+    open();
+    screens::FavoriteList18 *list = screen->content().favoriteList()->list18();
+    QQuickItem *first = item(QStringLiteral("favoriteSlot0"));
+    ASSERT_NE(first, nullptr);
+    const double slot = first->height() + 18;
+    const QPoint from = MainScreen::centre(first);
+
+    screen->press(GetParam(), from);
+    ASSERT_TRUE(MainScreen::waitFor([list] { return list->draggingItem() != nullptr; }));
+    EXPECT_TRUE(screen->content().scrollDisabled());
+    EXPECT_FALSE(item(QStringLiteral("contentScrollView"))->property("interactive").toBool());
+    screen->moveTo(GetParam(), from + QPoint(0, int(2 * slot + 4)));
+    screen->release(GetParam());
+    ASSERT_TRUE(MainScreen::waitFor([list] { return list->draggingItem() == nullptr; }));
+    EXPECT_FALSE(screen->content().scrollDisabled());
+    EXPECT_EQ(scrolled(), 0);
+    EXPECT_FALSE(screen->content().favoriteList()->isPresentedDetailSheet()); // a hold is no tap
+
+    EXPECT_TRUE(screen->waitForSave());
+    EXPECT_EQ(storedFavoriteOrder(), (QStringList{"f1", "f2", "f0", "f3"}));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// A sideways swipe on the tips turns the page, and the import page highlights the import bar.
+TEST_P(PointerInput, ASwipeOnTheTipsTurnsThePage)
+{
+    PublicSettings::shared().setHideOnboarding(false);
+    open();
+    QQuickItem *card = item(QStringLiteral("tipsCard"));
+    ASSERT_NE(card, nullptr);
+    const QPoint from = MainScreen::centre(card);
+    screen->drag(GetParam(), from, from - QPoint(120, 0));
+    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->content().tipsView()->page() == 1; }));
+    EXPECT_TRUE(screen->content().topButtons()->highlight());
+    EXPECT_EQ(scrolled(), 0);
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseAndTouch, PointerInput, ::testing::Values(Pointer::Mouse, Pointer::Touch),
+                         [](const auto &info) { return main_screen::pointerName(info.param); });
+
+// A click on the paste button stores the clipboard's text and opens it; moving the buttons to the bottom moves the
+// bar below the scroll area.
+TEST_F(MainScreenWindow, ThePasteButtonStoresTheClipboardAndTheBarMoves)
+{
+    open();
+    pasteboard->setString(QStringLiteral("clicked in"));
+    screen->click(item(QStringLiteral("pasteButton")));
+    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->content().historyList()->isPresentedDetailSheet(); }));
+    EXPECT_TRUE(screen->waitForSave());
+    QStringList stored;
+    platform::store::ModelContext reader(DataModel::shared().modelContainer());
+    for (const History *history : reader.fetch<History>())
+        stored << history->url();
+    EXPECT_EQ(stored, QStringList{"clicked in"});
+
+    auto *bar = item(QStringLiteral("topButtonsView"));
+    auto *scrollArea = item(QStringLiteral("scrollArea"));
+    ASSERT_TRUE(bar && scrollArea);
+    EXPECT_LT(bar->y(), scrollArea->y());
+    PublicSettings::shared().setMoveButtonsToBottom(true);
+    EXPECT_TRUE(MainScreen::waitFor([&] { return bar->y() > scrollArea->y() + scrollArea->height() - 1; }));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+} // namespace
