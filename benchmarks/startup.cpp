@@ -1,0 +1,199 @@
+// Start-up: the time from starting `vellumo` to its main window's first frame, and its memory (resident set) once
+// idle, against a minimal Qt Quick window in the same run, under the software renderer (offscreen) and under OpenGL
+// (an X display, Mesa in Xvfb: run as `xvfb-run -a dbus-run-session build/bin/bench_startup`; without DISPLAY the
+// OpenGL case is skipped). The two programs alternate, so a drift of the machine's speed hits both.
+// STARTUP_PROGRAM and STARTUP_BASELINE_PROGRAM replace the two, to set one build of the application against another.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long a started program has to show its first frame, and how long it then runs before its memory is read.
+constexpr int firstFrameTimeoutMs = 30'000;
+constexpr auto settleTime = std::chrono::milliseconds(2'000);
+
+std::int64_t monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+double residentMegabytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+struct Sample {
+    double seconds;
+    double megabytes;
+};
+
+// One start of `program` with `environment` added: time to the first frame, then memory once settled.
+Sample startOnce(const std::string &program, const std::vector<std::string> &environment)
+{
+    int frame[2];
+    if (pipe2(frame, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    // The write end goes to the child as descriptor 3, without close-on-exec.
+    std::vector<std::string> variables = environment;
+    variables.emplace_back("FIRST_FRAME_FD=3");
+    variables.emplace_back("QT_QPA_GENERIC_PLUGINS=firstframeprobe");
+    variables.emplace_back(std::string("QT_PLUGIN_PATH=") + VELLUMO_STARTUP_PLUGIN_DIR);
+    // The rest of ours, where the above names none of them (the first of a name is the one a program reads); a
+    // name alone leaves that variable out.
+    for (char **e = environ; *e; ++e) {
+        const std::string variable = *e;
+        const std::string name = variable.substr(0, variable.find('='));
+        if (std::none_of(variables.begin(), variables.end(), [&](const std::string &v) {
+                return v == name || v.rfind(name + "=", 0) == 0;
+            }))
+            variables.push_back(variable);
+    }
+    std::erase_if(variables, [](const std::string &v) { return v.find('=') == std::string::npos; });
+    std::vector<char *> envp;
+    for (std::string &v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, frame[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string path = program;
+    char *argv[] = {path.data(), nullptr};
+    pid_t pid = 0;
+    const std::int64_t started = monotonicNanoseconds();
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(frame[1]);
+    if (spawned != 0) {
+        close(frame[0]);
+        throw std::runtime_error("cannot start " + program);
+    }
+
+    std::int64_t framed = 0;
+    pollfd readable{frame[0], POLLIN, 0};
+    const bool reported = poll(&readable, 1, firstFrameTimeoutMs) == 1 &&
+                          read(frame[0], &framed, sizeof framed) == ssize_t(sizeof framed);
+    close(frame[0]);
+    double megabytes = 0;
+    if (reported) {
+        std::this_thread::sleep_for(settleTime);
+        megabytes = residentMegabytes(pid);
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!reported)
+        throw std::runtime_error(program + " showed no frame");
+    return {double(framed - started) / 1e9, megabytes};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+enum class Renderer { software, opengl };
+
+void BM_Startup(benchmark::State &state, Renderer renderer)
+{
+    std::vector<std::string> environment;
+    if (renderer == Renderer::software) {
+        // Without a display: the offscreen platform would otherwise reach for OpenGL through it.
+        environment = {"QT_QPA_PLATFORM=offscreen", "QT_QUICK_BACKEND=software", "DISPLAY"};
+    } else {
+        if (!std::getenv("DISPLAY")) {
+            state.SkipWithError("OpenGL needs an X display (run under xvfb-run)");
+            return;
+        }
+        environment = {"QT_QPA_PLATFORM=xcb", "QSG_RHI_BACKEND=opengl"};
+    }
+    // The application's folders in a home of its own, kept across the runs as a user's are: the first run makes the
+    // store, the others open it.
+    const fs::path home = fs::temp_directory_path() / ("vellumo-startup-" + std::to_string(getpid()));
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const std::string folder = std::string(name) == "XDG_RUNTIME_DIR" ? "runtime" : name;
+        environment.push_back(std::string(name) + "=" + (home / folder).string());
+    }
+    // Apart from any instance the user runs.
+    environment.push_back("VELLUMO_INSTANCE_NAME=" + (home / "runtime" / "instance").string());
+
+    const std::string bin = VELLUMO_BIN_DIR;
+    const char *oursOverride = std::getenv("STARTUP_PROGRAM");
+    const char *minimalOverride = std::getenv("STARTUP_BASELINE_PROGRAM");
+    const std::string ours = oursOverride ? oursOverride : bin + "/vellumo";
+    const std::string minimal = minimalOverride ? minimalOverride : bin + "/startup_minimal_window";
+    std::vector<double> oursSeconds, oursMegabytes, minimalSeconds, minimalMegabytes, ratios;
+    try {
+        // One unmeasured start of each: files into the page cache, the store made, the shader cache filled.
+        startOnce(minimal, environment);
+        startOnce(ours, environment);
+        for (auto _ : state) {
+            const Sample m = startOnce(minimal, environment);
+            const Sample o = startOnce(ours, environment);
+            state.SetIterationTime(o.seconds);
+            oursSeconds.push_back(o.seconds);
+            oursMegabytes.push_back(o.megabytes);
+            minimalSeconds.push_back(m.seconds);
+            minimalMegabytes.push_back(m.megabytes);
+            ratios.push_back(o.seconds / m.seconds);
+        }
+    } catch (const std::exception &error) {
+        fs::remove_all(home);
+        state.SkipWithError(error.what());
+        return;
+    }
+    fs::remove_all(home);
+    // Medians of the runs; the ratio is taken run by run.
+    state.counters["ours_s"] = median(oursSeconds);
+    state.counters["minimal_s"] = median(minimalSeconds);
+    state.counters["time_ratio"] = median(ratios);
+    state.counters["ours_MB"] = median(oursMegabytes);
+    state.counters["minimal_MB"] = median(minimalMegabytes);
+    state.counters["extra_MB"] = median(oursMegabytes) - median(minimalMegabytes);
+}
+BENCHMARK_CAPTURE(BM_Startup, software, Renderer::software)
+    ->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Startup, opengl, Renderer::opengl)
+    ->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
