@@ -3,6 +3,16 @@
 // (an X display, Mesa in Xvfb: run as `xvfb-run -a dbus-run-session build/bin/bench_startup`; without DISPLAY the
 // OpenGL case is skipped). The two programs alternate, so a drift of the machine's speed hits both.
 // STARTUP_PROGRAM and STARTUP_BASELINE_PROGRAM replace the two, to set one build of the application against another.
+#include "records/DataMigrationPlan.h"
+#include "records/DataModel.h"
+
+#include "platform/foundation/Identifiers.h"
+#include "platform/runtime/WallClock.h"
+#include "platform/store/ModelContainer.h"
+#include "platform/store/ModelContext.h"
+
+#include <QCoreApplication>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -129,8 +139,27 @@ double median(std::vector<double> values)
 }
 
 enum class Renderer { software, opengl };
+enum class Store { empty, withCodes };
 
-void BM_Startup(benchmark::State &state, Renderer renderer)
+// What a user who has kept codes for a while starts with: a full history and a few favourites.
+void storeCodes(const fs::path &appGroup)
+{
+    using namespace records;
+    fs::create_directories(appGroup);
+    platform::store::ModelContainer container(
+        DataModel::schema(), DataMigrationPlan::plan(),
+        DataModel::configuration(QString::fromStdString((appGroup / DataModel::storeFileName.toStdString()).string())));
+    platform::store::ModelContext context(container);
+    for (int i = 0; i < 3; ++i)
+        context.insert(new Favorite(platform::makeUUIDString(), i, QString("Favourite %1").arg(i),
+                                    QString("https://example.com/favourite/%1").arg(i)));
+    for (int i = 0; i < 20; ++i)
+        context.insert(new History(platform::makeUUIDString(), platform::WallClock::now().addSecs(-i),
+                                   QString("https://example.com/scan/%1").arg(i)));
+    context.save();
+}
+
+void BM_Startup(benchmark::State &state, Renderer renderer, Store store)
 {
     std::vector<std::string> environment;
     if (renderer == Renderer::software) {
@@ -154,6 +183,9 @@ void BM_Startup(benchmark::State &state, Renderer renderer)
     }
     // Apart from any instance the user runs.
     environment.push_back("VELLUMO_INSTANCE_NAME=" + (home / "runtime" / "instance").string());
+    environment.push_back("VELLUMO_APP_GROUP_DIR=" + (home / "group").string());
+    if (store == Store::withCodes)
+        storeCodes(home / "group");
 
     const std::string bin = VELLUMO_BIN_DIR;
     const char *oursOverride = std::getenv("STARTUP_PROGRAM");
@@ -189,11 +221,22 @@ void BM_Startup(benchmark::State &state, Renderer renderer)
     state.counters["minimal_MB"] = median(minimalMegabytes);
     state.counters["extra_MB"] = median(oursMegabytes) - median(minimalMegabytes);
 }
-BENCHMARK_CAPTURE(BM_Startup, software, Renderer::software)
+BENCHMARK_CAPTURE(BM_Startup, software, Renderer::software, Store::empty)
     ->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Startup, opengl, Renderer::opengl)
+BENCHMARK_CAPTURE(BM_Startup, opengl, Renderer::opengl, Store::empty)
+    ->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Startup, software_with_codes, Renderer::software, Store::withCodes)
+    ->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Startup, opengl_with_codes, Renderer::opengl, Store::withCodes)
     ->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Vellumo.Screens
@@ -20,7 +22,8 @@ Item {
     property real pressScale: root.object.scale
     readonly property int springDuration: root.object.springResponse * 1000
 
-    // Shader effects need a graphics API; the software renderer gets the same layers without blur and shadow.
+    // Shader effects need a graphics API; the software renderer gets the same layers without blur and shadow, and
+    // the effects are not even made there (each builds its shaders when made, drawn or not).
     readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
 
     // A spring of response 0.5 s and damping fraction 0.7: settles in about half a second with a small overshoot.
@@ -65,20 +68,25 @@ Item {
                     GradientStop { position: 1.0; color: Qt.rgba(1, 1, 1, 1) }
                 }
             }
-            GaussianBlur {
-                id: sheenBlur
-                anchors.fill: parent
-                visible: false
-                source: sheen
-                radius: root.object.sheenBlurRadius
-                samples: radius * 2 + 1
-                transparentBorder: true
-            }
-            OpacityMask {
-                anchors.fill: parent
-                visible: root.effects
-                source: sheenBlur
-                maskSource: shape
+            Repeater {
+                model: root.effects ? 1 : 0
+                delegate: Item {
+                    anchors.fill: parent
+                    GaussianBlur {
+                        id: sheenBlur
+                        anchors.fill: parent
+                        visible: false
+                        source: sheen
+                        radius: root.object.sheenBlurRadius
+                        samples: radius * 2 + 1
+                        transparentBorder: true
+                    }
+                    OpacityMask {
+                        anchors.fill: parent
+                        source: sheenBlur
+                        maskSource: shape
+                    }
+                }
             }
         }
 
@@ -135,20 +143,25 @@ Item {
                     border.color: Qt.rgba(1, 1, 1, root.object.innerGlowOpacity)
                 }
             }
-            GaussianBlur {
-                id: glowBlur
-                anchors.fill: parent
-                visible: false
-                source: glow
-                radius: root.object.innerGlowBlurRadius
-                samples: radius * 2 + 1
-                transparentBorder: true
-            }
-            OpacityMask {
-                anchors.fill: parent
-                visible: root.effects
-                source: glowBlur
-                maskSource: shape
+            Repeater {
+                model: root.effects ? 1 : 0
+                delegate: Item {
+                    anchors.fill: parent
+                    GaussianBlur {
+                        id: glowBlur
+                        anchors.fill: parent
+                        visible: false
+                        source: glow
+                        radius: root.object.innerGlowBlurRadius
+                        samples: radius * 2 + 1
+                        transparentBorder: true
+                    }
+                    OpacityMask {
+                        anchors.fill: parent
+                        source: glowBlur
+                        maskSource: shape
+                    }
+                }
             }
         }
     }
@@ -160,15 +173,17 @@ Item {
         visible: false
     }
 
-    DropShadow {
-        objectName: "roundedBackgroundShadow"
-        anchors.fill: layers
-        visible: root.effects
-        source: layers
-        radius: root.shadowRadius
-        samples: Math.round(radius) * 2 + 1
-        color: Qt.rgba(0, 0, 0, root.shadowOpacity)
-        transparentBorder: true
+    Repeater {
+        model: root.effects ? 1 : 0
+        delegate: DropShadow {
+            objectName: "roundedBackgroundShadow"
+            anchors.fill: layers
+            source: layers
+            radius: root.shadowRadius
+            samples: Math.round(radius) * 2 + 1
+            color: Qt.rgba(0, 0, 0, root.shadowOpacity)
+            transparentBorder: true
+        }
     }
 
     Item {

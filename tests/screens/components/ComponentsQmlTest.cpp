@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using qml_testing::QmlHarness;
 
@@ -45,6 +46,28 @@ TEST_F(ComponentsQml, AddRoundedBackgroundDrawsItsObjectAndGrowsWhenPressed)
     EXPECT_NEAR(item->property("scale").toDouble(), 1.02, 1e-6);
     environment.setColorScheme(platform::Environment::ColorScheme::Dark);
     EXPECT_EQ(fill->property("color").value<QColor>(), background.fillColor());
+}
+
+// Every card of the lists has one; under the software renderer its blurs and shadow cannot draw, and made anyway they
+// built their shaders for each card at start-up.
+TEST_F(ComponentsQml, AddRoundedBackgroundMakesShaderEffectsOnlyWhereTheyDraw)
+{
+    screens::AddRoundedBackground background(&environment, 12);
+    QmlHarness harness;
+    QObject *item = harness.load(QStringLiteral("AddRoundedBackground.qml"), {{"object", object(&background)}});
+    ASSERT_NE(item, nullptr) << harness.errors().join('\n').toStdString();
+    int shaderEffects = 0;
+    std::function<void(QQuickItem *)> count = [&](QQuickItem *parent) {
+        for (QQuickItem *child : parent->childItems()) {
+            shaderEffects += child->inherits("QQuickShaderEffect");
+            count(child);
+        }
+    };
+    count(qobject_cast<QQuickItem *>(item));
+    if (item->property("effects").toBool())
+        EXPECT_GT(shaderEffects, 0);
+    else
+        EXPECT_EQ(shaderEffects, 0);
 }
 
 TEST_F(ComponentsQml, RoundedButtonReportsItsPressToTheStyleAndIsClicked)
