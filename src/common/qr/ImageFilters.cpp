@@ -100,4 +100,25 @@ QImage stretchedAndEnlarged(const QImage &gray)
     return imageOf(enlarged);
 }
 
+QImage squaredUp(const QImage &gray, const QPolygonF &corners, int side)
+{
+    if (corners.size() != 4 || side < 1)
+        return QImage();
+    // Corners in either turn land on the square's in the same turn, so the code is not mirrored.
+    double turn = 0;
+    for (int i = 0; i < 4; ++i)
+        turn += corners[i].x() * corners[(i + 1) % 4].y() - corners[(i + 1) % 4].x() * corners[i].y();
+    const float low = float(side) / 6, high = float(side) - low;
+    const cv::Point2f clockwise[4] = {{low, low}, {high, low}, {high, high}, {low, high}};
+    cv::Point2f from[4], to[4];
+    for (int i = 0; i < 4; ++i) {
+        from[i] = cv::Point2f(float(corners[i].x()), float(corners[i].y()));
+        to[i] = clockwise[turn >= 0 ? i : (4 - i) % 4];
+    }
+    cv::Mat squared;
+    cv::warpPerspective(matOf(gray), squared, cv::getPerspectiveTransform(from, to), cv::Size(side, side),
+                        cv::INTER_CUBIC, cv::BORDER_REPLICATE);
+    return imageOf(squared);
+}
+
 } // namespace WendricCommon

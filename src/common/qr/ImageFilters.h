@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPolygonF>
 
 namespace WendricCommon {
 
@@ -18,5 +19,9 @@ QImage unsharpMasked(const QImage &gray);
 
 // The 0.5 and 99.5 percentiles stretched to black and white, then enlarged 1.5 times: faint and small modules.
 QImage stretchedAndEnlarged(const QImage &gray);
+
+// The quadrilateral given (four corners in order round it) and a margin of a sixth of its size around it, warped to
+// an upright square `side` pixels wide: a code another decoder found, squared up and enlarged.
+QImage squaredUp(const QImage &gray, const QPolygonF &corners, int side);
 
 } // namespace WendricCommon

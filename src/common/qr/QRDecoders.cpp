@@ -4,9 +4,13 @@
 #include "QRDecoders.h"
 
 #include "CodeText.h"
+#include "ImageFilters.h"
+
+#include <QPolygonF>
 
 #include <ZXing/ReadBarcode.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -16,6 +20,21 @@ namespace {
 Decoded textOf(const ZXing::Result &result)
 {
     return {true, messageText(result.contentType(), result.text())};
+}
+
+Decoded decodeSquaredUp(const QImage &gray, const zbar::zbar_symbol_t *symbol)
+{
+    QPolygonF corners;
+    for (unsigned i = 0; i < zbar::zbar_symbol_get_loc_size(symbol); ++i)
+        corners << QPointF(zbar::zbar_symbol_get_loc_x(symbol, i), zbar::zbar_symbol_get_loc_y(symbol, i));
+    if (corners.size() != 4)
+        return {};
+    // Four pixels and more a module for the small codes that ZBar reads where zxing-cpp does not.
+    const QRectF box = corners.boundingRect();
+    const QImage squared = squaredUp(gray, corners, std::clamp(int(4 * std::max(box.width(), box.height())), 256, 2048));
+    if (const Decoded decoded = decodeWithZXing(squared); decoded.found)
+        return decoded;
+    return decodeWithZXing(medianAdaptiveThreshold(squared), true);
 }
 
 } // namespace
@@ -57,7 +76,10 @@ Decoded decodeWithZBar(const QImage &gray)
          symbol = zbar::zbar_symbol_next(symbol)) {
         if (zbar::zbar_symbol_get_type(symbol) != zbar::ZBAR_QRCODE)
             continue;
-        // In binary mode ZBar converts what an ECI declares to UTF-8 and leaves other bytes as they are.
+        // ZBar drops an ECI that names no character set (it turns the others into UTF-8), so zxing-cpp, shown the
+        // code squared up, says what the code holds; ZBar's bytes count only where zxing-cpp still reads nothing.
+        if (const Decoded squared = decodeSquaredUp(gray, symbol); squared.found)
+            return squared;
         const QByteArray bytes(zbar::zbar_symbol_get_data(symbol), qsizetype(zbar::zbar_symbol_get_data_length(symbol)));
         const bool gs1 = zbar::zbar_symbol_get_modifiers(symbol) & (1u << zbar::ZBAR_MOD_GS1);
         return {true, messageText(bytes, gs1)};

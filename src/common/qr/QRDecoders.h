@@ -18,8 +18,9 @@ struct Decoded {
 // thresholding.
 Decoded decodeWithZXing(const QImage &gray, bool binary = false);
 
-// ZBar on an 8-bit grey image, in binary mode: the code's bytes as they are, but for what an ECI declares, which ZBar
-// turns into UTF-8 itself.
+// ZBar on an 8-bit grey image, in binary mode. The code it finds is read again by zxing-cpp, squared up and enlarged;
+// only where zxing-cpp still reads nothing are ZBar's bytes classified, as they are but for what an ECI declares,
+// which ZBar turns into UTF-8 itself.
 Decoded decodeWithZBar(const QImage &gray);
 
 } // namespace WendricCommon

@@ -131,8 +131,6 @@ TEST(ReadCascade, TheTextFollowsZXingsContentTypeWithEitherDecoder)
         std::vector<Segment> segments;
         Type type;
         std::optional<QString> text;
-        // ZBar drops ECIs that name no character set, so it cannot tell those codes from text.
-        bool zbarSeesIt = true;
     } cases[] = {
         {"ISO-8859-1 without ECI", {{Segment::bytes, latin1.toLatin1()}}, Type::Text, latin1},
         {"ISO-8859-1, ECI 3", {{Segment::eci, {}, 3}, {Segment::bytes, latin1.toLatin1()}}, Type::Text, latin1},
@@ -149,12 +147,11 @@ TEST(ReadCascade, TheTextFollowsZXingsContentTypeWithEitherDecoder)
          QStringLiteral("[)>\x1e" "06\x1dP12345\x1dQ4\x1e\x04")},
         {"binary", {{Segment::bytes, binary}}, Type::Binary, std::nullopt},
         {"binary, ECI 899", {{Segment::eci, {}, 899}, {Segment::bytes, binary}}, Type::Binary, std::nullopt},
-        {"text bytes, ECI 899", {{Segment::eci, {}, 899}, {Segment::bytes, "hello"}}, Type::Binary, std::nullopt,
-         false},
+        {"text bytes, ECI 899", {{Segment::eci, {}, 899}, {Segment::bytes, "hello"}}, Type::Binary, std::nullopt},
         {"text and binary", {{Segment::bytes, "hello"}, {Segment::eci, {}, 899}, {Segment::bytes, binary}}, Type::Mixed,
          std::nullopt},
         {"an ECI unknown to zxing-cpp", {{Segment::eci, {}, 900}, {Segment::bytes, "hello"}}, Type::UnknownECI,
-         std::nullopt, false},
+         std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,9 +159,7 @@ TEST(ReadCascade, TheTextFollowsZXingsContentTypeWithEitherDecoder)
         EXPECT_EQ(zxingContentType(image), c.type);
         EXPECT_EQ(QRToolkit::readFrom(image), c.text);
         EXPECT_EQ(QRToolkit::readFromFrame(image), c.text);
-        if (c.zbarSeesIt) {
-            EXPECT_EQ(readWithSteps(image, ReadStep::zbar), c.text);
-        }
+        EXPECT_EQ(readWithSteps(image, ReadStep::zbar), c.text);
     }
 }
 
