@@ -199,6 +199,7 @@ Item {
         id: scannerSheet
         objectName: "scannerSheet"
         environment: root.object.environment
+        presentation: root.object.scanOverlay !== null ? root.object.scanOverlay.presentation : null
         isPresented: root.object.isPresentingScanner
         onDismissed: root.object.isPresentingScanner = false
 

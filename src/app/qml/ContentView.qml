@@ -176,6 +176,7 @@ Item {
         id: settingsSheet
         objectName: "settingsSheet"
         environment: root.environment
+        presentation: root.object.settingsView !== null ? root.object.settingsView.presentation : null
         isPresented: root.object.isPresentingSettings
         onDismissed: root.object.isPresentingSettings = false
         Loader {

@@ -204,4 +204,53 @@ TEST_F(MainScreenWindow, ThePasteButtonStoresTheClipboardAndTheBarMoves)
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
+// The sheets of the main screen, found by name: whether one is fully open, and the items it shows.
+class MainScreenSheets : public MainScreenWindow {
+protected:
+    QObject *sheet(const QString &name) const { return screen->find<QObject>(name); }
+    bool isOpen(const QString &name) const
+    {
+        QObject *found = sheet(name);
+        return found && found->property("opened").toBool();
+    }
+    bool isClosed(const QString &name) const
+    {
+        QObject *found = sheet(name);
+        return !found || !found->property("visible").toBool();
+    }
+    QQuickItem *inSheet(const QString &sheetName, const QString &itemName) const
+    {
+        QObject *found = sheet(sheetName);
+        auto *content = found ? found->property("contentItem").value<QQuickItem *>() : nullptr;
+        return qml_testing::QmlHarness::findItem(content, itemName);
+    }
+    // The item is shown and lies inside the window.
+    bool onScreen(const QQuickItem *shown) const
+    {
+        if (!shown || !shown->isVisible() || shown->opacity() == 0 || shown->width() <= 0 || shown->height() <= 0)
+            return false;
+        const QRectF frame = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+        return QRectF(0, 0, screen->window()->width(), screen->window()->height()).contains(frame);
+    }
+};
+
+// The settings and the scanner open in sheets that show the drag indicator by which they are pulled down.
+TEST_F(MainScreenSheets, TheSettingsAndTheScannerSheetsShowTheirDragIndicator)
+{
+    open();
+    screen->click(item(QStringLiteral("favoriteListView.settings")));
+    ASSERT_TRUE(MainScreen::waitFor([this] { return isOpen(QStringLiteral("settingsSheet")); }));
+    EXPECT_TRUE(onScreen(inSheet(QStringLiteral("settingsSheet"), QStringLiteral("sheetDragIndicator"))));
+    // The settings screen closes its own sheet through its environment.
+    screen->content().settingsView()->environment()->dismiss();
+    ASSERT_TRUE(MainScreen::waitFor([this] { return isClosed(QStringLiteral("settingsSheet")); }));
+    EXPECT_FALSE(screen->content().isPresentingSettings());
+    EXPECT_EQ(screen->content().settingsView(), nullptr);
+
+    screen->click(item(QStringLiteral("scanButton")));
+    ASSERT_TRUE(MainScreen::waitFor([this] { return isOpen(QStringLiteral("scannerSheet")); }));
+    EXPECT_TRUE(onScreen(inSheet(QStringLiteral("scannerSheet"), QStringLiteral("sheetDragIndicator"))));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
 } // namespace
