@@ -195,6 +195,28 @@ TEST_F(SendletWindowTest, WithoutArgumentsADroppedLinkBecomesTheRequest)
     EXPECT_FALSE(again.isAccepted());
 }
 
+// Escape on "No content was found." ends the request and the program, as its OK does, rather than leaving an
+// empty window behind.
+TEST_F(SendletWindowTest, EscapeOnTheNoContentAlertEndsTheProgram)
+{
+    const QString blank = sandbox.path() + QStringLiteral("/blank.png");
+    ASSERT_TRUE(picture(std::nullopt).save(blank));
+    QSignalSpy finished(&sendlet, &Sendlet::finished);
+    QQuickWindow *window = start({"--image", blank});
+    // The picture is read on a worker; the alert follows its pause.
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        sandbox.clock().advance(ActionLoader::noContentAlertDelay);
+        settle();
+        return sendlet.loader() && sendlet.loader()->isPresentedNoContentAlert();
+    }, 20000));
+    window->requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, 5000));
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(sendlet.loader()->isPresentedNoContentAlert());
+    EXPECT_EQ(finished.size(), 1);
+}
+
 TEST_F(SendletWindowTest, WithoutArgumentsAPastedImageBecomesTheRequest)
 {
     QQuickWindow *window = start({});

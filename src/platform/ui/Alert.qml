@@ -7,7 +7,7 @@ import Vellumo.Platform
 
 // A centred alert, shown while isPresented is true: a title, an optional message, an optional text field and
 // buttons with roles ("default", "cancel", "destructive"). Choosing a button emits triggered(index) and then
-// dismissed(); Escape chooses the cancel button when there is one. The owner writes false on dismissed().
+// dismissed(); Escape chooses the cancel button, or the only button. The owner writes false on dismissed().
 Popup {
     id: alert
 

@@ -37,7 +37,10 @@ int AlertRules::acceptIndex(const QVariantList &buttons)
 
 int AlertRules::dismissalIndex(const QVariantList &buttons, bool buttonChosen)
 {
-    return buttonChosen ? -1 : cancelIndex(buttons);
+    if (buttonChosen)
+        return -1;
+    const int cancel = cancelIndex(buttons);
+    return cancel >= 0 || buttons.size() != 1 ? cancel : 0;
 }
 
 } // namespace platform

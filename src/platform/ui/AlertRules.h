@@ -21,8 +21,8 @@ public:
     static int cancelIndex(const QVariantList &buttons);
     // Return in the text field: the first button that is not the cancel button, or -1.
     static int acceptIndex(const QVariantList &buttons);
-    // An alert closed without a button (Escape) counts as its cancel button; -1 when it has none or a button was
-    // already chosen.
+    // An alert closed without a button (Escape) counts as its cancel button, or as its only button when it has no
+    // cancel button (its one answer); -1 when several stand without one or a button was already chosen.
     static int dismissalIndex(const QVariantList &buttons, bool buttonChosen);
 
     Q_INVOKABLE int cancel(const QVariantList &buttons) const { return cancelIndex(buttons); }

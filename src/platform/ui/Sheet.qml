@@ -19,6 +19,8 @@ Popup {
     property bool dragIndicatorShown: presentation ? presentation.dragIndicatorShown : detents.length > 1
     property string selectedDetent: detents.length > 0 ? detents[0] : "large"
 
+    // What had the keyboard when the sheet opened.
+    property Item focusBeforeOpening: null
     // The drag under way: positive pulls the sheet down, negative up towards a larger detent.
     property real dragOffset: 0
     // 0 hidden below the window, 1 in place; animated by the transitions.
@@ -89,9 +91,16 @@ Popup {
     onAboutToShow: {
         selectedDetent = detents.length > 0 ? detents[0] : "large"
         dragOffset = 0
+        focusBeforeOpening = SheetRules.focusedItem(dragStrip)
     }
-    // Closed by the user while the owner still wants it: tell the owner at once, not after the slide.
-    onAboutToHide: if (isPresented) dismissed()
+    // Closed by the user while the owner still wants it: tell the owner at once, not after the slide (the owner may
+    // then let the sheet go at once). The keyboard goes back to where it was when the sheet opened: the sheet
+    // beneath, where sheets stack.
+    onAboutToHide: {
+        SheetRules.returnFocus(focusBeforeOpening)
+        if (isPresented)
+            dismissed()
+    }
 
     // The content keeps to the rounded top corners (where shader effects render).
     contentItem: Item {

@@ -1,5 +1,8 @@
 #include "SheetRules.h"
 
+#include <QQuickItem>
+#include <QQuickWindow>
+
 #include <cmath>
 #include <limits>
 
@@ -42,6 +45,17 @@ QString SheetRules::detentAfterDrag(double offset, double velocity, const QStrin
         }
     }
     return best;
+}
+
+QQuickItem *SheetRules::focusedItem(QQuickItem *item) const
+{
+    return item && item->window() ? item->window()->activeFocusItem() : nullptr;
+}
+
+void SheetRules::returnFocus(QQuickItem *item) const
+{
+    if (item && item->window() && item->isVisible())
+        item->forceActiveFocus(Qt::PopupFocusReason);
 }
 
 } // namespace platform

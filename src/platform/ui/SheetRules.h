@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
+class QQuickItem;
+
 namespace platform {
 
 // How a sheet answers a drag on its strip: how far it follows the pointer, and whether letting go closes it or
@@ -31,6 +33,11 @@ public:
     // The detent the sheet settles on after a release, or an empty text when the release closes it.
     static QString detentAfterDrag(double offset, double velocity, const QStringList &detents,
                                    const QString &selectedDetent, double windowHeight, double largestHeight);
+
+    // The item of the item's window that has the keyboard, or none.
+    Q_INVOKABLE QQuickItem *focusedItem(QQuickItem *item) const;
+    // Gives the keyboard back to an item that had it, while it is still shown.
+    Q_INVOKABLE void returnFocus(QQuickItem *item) const;
 
     Q_INVOKABLE double height(const QString &detent, double windowHeight, double largestHeight) const
     {

@@ -253,4 +253,25 @@ TEST_F(MainScreenSheets, TheSettingsAndTheScannerSheetsShowTheirDragIndicator)
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
+// After a sheet opened over the settings (the CSV export's share sheet) closes, the keyboard is the settings' again:
+// Escape closes them.
+TEST_F(MainScreenSheets, EscapeClosesTheSettingsAfterTheSheetOverThemCloses)
+{
+    fill(1, 1);
+    open();
+    screen->click(item(QStringLiteral("favoriteListView.settings")));
+    ASSERT_TRUE(MainScreen::waitFor([this] { return isOpen(QStringLiteral("settingsSheet")); }));
+    QQuickItem *exportRow = inSheet(QStringLiteral("settingsSheet"), QStringLiteral("exportRow"));
+    ASSERT_TRUE(onScreen(exportRow));
+    screen->click(exportRow);
+    ASSERT_TRUE(MainScreen::waitFor([this] { return isOpen(QStringLiteral("activitySheet")); }));
+
+    screen->key(Qt::Key_Escape);
+    ASSERT_TRUE(MainScreen::waitFor([this] { return isClosed(QStringLiteral("activitySheet")); }));
+    EXPECT_TRUE(screen->content().isPresentingSettings());
+    screen->key(Qt::Key_Escape);
+    EXPECT_TRUE(MainScreen::waitFor([this] { return !screen->content().isPresentingSettings(); }));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
 } // namespace

@@ -33,11 +33,15 @@ TEST(AlertRules, KeysAndDismissalsStandForTheRightButton)
     EXPECT_EQ(AlertRules::acceptIndex(QVariantList{button("Cancel", "cancel")}), -1);
     EXPECT_EQ(AlertRules::acceptIndex(none), -1);
 
-    // Escape is Cancel, and nothing when a button was already chosen or there is no Cancel.
+    // Escape is Cancel, or the only button there is (an alert with only "OK" is not left without its answer);
+    // nothing when a button was already chosen or several stand without a Cancel.
     EXPECT_EQ(AlertRules::dismissalIndex(cancelFirst, false), 0);
     EXPECT_EQ(AlertRules::dismissalIndex(cancelLast, false), 1);
     EXPECT_EQ(AlertRules::dismissalIndex(cancelLast, true), -1);
-    EXPECT_EQ(AlertRules::dismissalIndex(noCancel, false), -1);
+    EXPECT_EQ(AlertRules::dismissalIndex(noCancel, false), 0);
+    EXPECT_EQ(AlertRules::dismissalIndex(noCancel, true), -1);
+    EXPECT_EQ(AlertRules::dismissalIndex(QVariantList{button("Keep"), button("Delete", "destructive")}, false), -1);
+    EXPECT_EQ(AlertRules::dismissalIndex(none, false), -1);
 }
 
 TEST(SheetRules, AReleaseClosesOrSettlesOnTheNearestDetent)
