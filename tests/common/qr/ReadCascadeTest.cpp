@@ -125,7 +125,7 @@ TEST(ReadCascade, TheTextFollowsZXingsContentTypeWithEitherDecoder)
     const QByteArray shiftJIS = QStringEncoder("Shift_JIS").encode(japanese);
     const QString other = QStringLiteral("Привет, мир – 日本語");
     const QString gs1 = QStringLiteral("0109501101530003" "17250101" "10AB-12\x1d" "21XYZ");
-    const QByteArray binary("PK\x03\x04\x14\0\x08\0binary", 16);
+    const QByteArray binary("PK\x03\x04\x14\0\x08\0binary", 14);
     const struct {
         const char *name;
         std::vector<Segment> segments;
