@@ -5,7 +5,7 @@ import Qt5Compat.GraphicalEffects
 import Vellumo.Platform
 
 // A material: the theme's tint over a blur of the backdrop item (a sibling below, never an ancestor), rounded.
-// Without a backdrop the tint alone is drawn.
+// Without a backdrop, or where shader effects cannot draw (the software renderer), the tint alone is drawn.
 Item {
     id: root
     required property Theme theme
@@ -14,19 +14,21 @@ Item {
     property Item backdrop: null
 
     readonly property color tint: theme.materialTint(material, theme.dark)
+    readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
+    readonly property bool blurs: effects && backdrop !== null
 
     Rectangle {
         objectName: "materialTint"
         anchors.fill: parent
-        visible: root.backdrop === null
+        visible: !root.blurs
         radius: root.radius
         color: root.tint
     }
 
-    // The blur, made while there is a backdrop: a repeater of one, as a loader's component cannot be bound to this
+    // The blur, made while it can be drawn: a repeater of one, as a loader's component cannot be bound to this
     // file's scope in Qt 6.4.
     Repeater {
-        model: root.backdrop !== null ? 1 : 0
+        model: root.blurs ? 1 : 0
         delegate: Item {
             anchors.fill: parent
             ShaderEffectSource {

@@ -13,6 +13,8 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using qml_testing::QmlHarness;
@@ -45,6 +47,40 @@ TEST(UiQml, MaterialBackgroundTakesTheThemesTint)
     EXPECT_EQ(tint->property("color").value<QColor>(), environment.theme()->materialTint(platform::Theme::Material::UltraThin));
     environment.setColorScheme(platform::Environment::ColorScheme::Dark);
     EXPECT_EQ(tint->property("color").value<QColor>(), environment.theme()->materialTint(platform::Theme::Material::UltraThin));
+}
+
+// Its blur is shader effects: where they cannot draw (the software renderer) they are not made, and the tint alone
+// is drawn, as without a backdrop.
+TEST(UiQml, MaterialBackgroundBlursItsBackdropOnlyWhereShaderEffectsDraw)
+{
+    platform::Environment environment;
+    QmlHarness harness;
+    QObject *root = harness.loadInline(R"(
+import QtQuick
+import Vellumo.Platform
+Item {
+    required property Theme theme
+    width: 200; height: 200
+    Rectangle { id: backdrop; anchors.fill: parent; color: "red" }
+    MaterialBackground { objectName: "material"; anchors.fill: parent; theme: parent.theme; backdrop: backdrop }
+}
+)",
+                                       {{"theme", object(environment.theme())}});
+    ASSERT_NE(root, nullptr) << harness.errors().join('\n').toStdString();
+    auto *material = harness.find<QQuickItem>(QStringLiteral("material"));
+    auto *tint = harness.find<QQuickItem>(QStringLiteral("materialTint"));
+    ASSERT_TRUE(material && tint);
+    int shaderEffects = 0;
+    std::function<void(QQuickItem *)> count = [&](QQuickItem *parent) {
+        for (QQuickItem *child : parent->childItems()) {
+            shaderEffects += child->inherits("QQuickShaderEffect");
+            count(child);
+        }
+    };
+    count(material);
+    const bool effects = material->property("effects").toBool();
+    EXPECT_EQ(shaderEffects > 0, effects);
+    EXPECT_EQ(tint->isVisible(), !effects);
 }
 
 TEST(UiQml, SheetOpensAtItsFirstDetentAndTellsItsOwnerWhenTheUserClosesIt)
