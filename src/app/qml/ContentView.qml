@@ -143,15 +143,22 @@ Item {
                 }
             }
 
-            // Soft edges: the 40 points at the top and bottom fade into the gradient.
+            // Soft edges, within the column: the 40 points above and below it fade into the gradient, and so do its
+            // first and last 30 points across (rows swiped aside fade out there); nothing shows beside it.
             Item {
                 id: edgeMask
+                objectName: "edgeMask"
                 anchors.fill: flickable
                 visible: false
                 layer.enabled: true
+
                 Column {
                     id: verticalEdges
-                    anchors.fill: parent
+                    x: 40
+                    width: parent.width - 80
+                    height: parent.height
+                    visible: false
+                    layer.enabled: true
                     Rectangle {
                         width: parent.width; height: 40
                         gradient: Gradient {
@@ -167,6 +174,41 @@ Item {
                             GradientStop { position: 1.0; color: "transparent" }
                         }
                     }
+                }
+                Row {
+                    id: horizontalEdges
+                    x: 40
+                    width: parent.width - 80
+                    height: parent.height
+                    visible: false
+                    layer.enabled: true
+                    Rectangle {
+                        objectName: "leadingEdgeFade"
+                        width: 30; height: parent.height
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0.0; color: "transparent" }
+                            GradientStop { position: 1.0; color: "black" }
+                        }
+                    }
+                    Rectangle { width: Math.max(0, parent.width - 60); height: parent.height; color: "black" }
+                    Rectangle {
+                        objectName: "trailingEdgeFade"
+                        width: 30; height: parent.height
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0.0; color: "black" }
+                            GradientStop { position: 1.0; color: "transparent" }
+                        }
+                    }
+                }
+                // Both fades at once.
+                OpacityMask {
+                    x: verticalEdges.x
+                    width: verticalEdges.width
+                    height: verticalEdges.height
+                    source: verticalEdges
+                    maskSource: horizontalEdges
                 }
             }
         }

@@ -146,9 +146,25 @@ TEST_F(ContentViewTest, TheColumnIsAtMost500WideOnARegularWindowAndBothEmptyFoll
     addHistory("two");
     sandbox.clock().runPending();
     EXPECT_FALSE(content->bothEmpty());
+    EXPECT_TRUE(content->animatesLayout()); // the lists stopped being both empty
+    sandbox.clock().advance(app::ContentView::defaultAnimationDuration);
+    EXPECT_FALSE(content->animatesLayout());
     main().deleteModel(first);
     sandbox.clock().runPending();
-    EXPECT_EQ(changes.count(), 1); // one of several deleted: no change
+    EXPECT_EQ(changes.count(), 1); // one of several deleted: no change, no animation
+    EXPECT_FALSE(content->animatesLayout());
+
+    // The buttons moving animate too, each change for the whole of its animation.
+    PublicSettings::shared().setMoveButtonsToBottom(true);
+    sandbox.clock().runPending();
+    EXPECT_TRUE(content->animatesLayout());
+    sandbox.clock().advance(app::ContentView::defaultAnimationDuration / 2);
+    PublicSettings::shared().setMoveButtonsToBottom(false);
+    sandbox.clock().runPending();
+    sandbox.clock().advance(app::ContentView::defaultAnimationDuration / 2);
+    EXPECT_TRUE(content->animatesLayout());
+    sandbox.clock().advance(app::ContentView::defaultAnimationDuration / 2);
+    EXPECT_FALSE(content->animatesLayout());
 }
 
 } // namespace

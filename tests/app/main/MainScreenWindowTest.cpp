@@ -7,6 +7,7 @@
 #include "screens/favorites/FavoriteList18.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 
 using namespace records;
 
@@ -201,6 +202,53 @@ TEST_F(MainScreenWindow, ThePasteButtonStoresTheClipboardAndTheBarMoves)
     EXPECT_LT(bar->y(), scrollArea->y());
     PublicSettings::shared().setMoveButtonsToBottom(true);
     EXPECT_TRUE(MainScreen::waitFor([&] { return bar->y() > scrollArea->y() + scrollArea->height() - 1; }));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// In a wide window the column keeps to 500 points; the scroll area fades over the column's first and last 30
+// points across and over the 40 points above and below it.
+TEST_F(MainScreenWindow, TheScrollAreaFadesAtTheEdgesOfTheColumn)
+{
+    fill(1, 3);
+    screen = std::make_unique<MainScreen>(sandbox, environment, main(), QSize(900, 900));
+    ASSERT_TRUE(screen->ready());
+    const auto frame = [this](const QString &name) {
+        QQuickItem *found = item(name);
+        return found ? found->mapRectToScene(QRectF(0, 0, found->width(), found->height())) : QRectF();
+    };
+    const QRectF column = frame(QStringLiteral("contentColumn"));
+    const QRectF area = frame(QStringLiteral("scrollArea"));
+    const QRectF leading = frame(QStringLiteral("leadingEdgeFade"));
+    const QRectF trailing = frame(QStringLiteral("trailingEdgeFade"));
+    EXPECT_EQ(column.width(), 500);
+    EXPECT_EQ(leading, QRectF(column.left(), area.top() - 40, 30, area.height() + 80));
+    EXPECT_EQ(trailing, QRectF(column.right() - 30, area.top() - 40, 30, area.height() + 80));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// Deleting the last code while there are no favourites animates the layout's change; deleting one of several
+// does not.
+TEST_F(MainScreenWindow, TheLayoutAnimatesWhenBothListsBecomeEmpty)
+{
+    fill(0, 2);
+    open();
+    QObject *animation = screen->find<QObject>(QStringLiteral("historyHeightAnimation"));
+    ASSERT_NE(animation, nullptr);
+    QSignalSpy animating(&screen->content(), &app::ContentView::animatesLayoutChanged);
+    const QList<History *> histories = main().fetch<History>();
+    ASSERT_EQ(histories.size(), 2);
+
+    main().deleteModel(histories[0]);
+    ASSERT_TRUE(MainScreen::waitFor([this] { return !screen->find<QQuickItem>(QStringLiteral("historyRow1")); }));
+    letMainQueueRun(app::ContentView::defaultAnimationDuration);
+    EXPECT_TRUE(animating.isEmpty());
+    EXPECT_FALSE(animation->property("enabled").toBool());
+
+    main().deleteModel(histories[1]);
+    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->content().bothEmpty(); }));
+    EXPECT_TRUE(screen->content().animatesLayout());
+    EXPECT_TRUE(animation->property("enabled").toBool());
+    EXPECT_TRUE(MainScreen::waitFor([this] { return !screen->content().animatesLayout(); }));
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
