@@ -1,13 +1,12 @@
 #include "DataModel.h"
 
 #include "platform/foundation/Console.h"
+#include "platform/foundation/PrivateFiles.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreError.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -55,18 +54,18 @@ std::optional<platform::URL> DataModel::makeCSVFile()
     if (!bytes)
         return std::nullopt;
 
-    // A temporary folder that does not exist resolves to an empty path, and a bare name would land in the working folder.
-    const QString folder = QDir::tempPath();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        platform::print(QStringLiteral("No temporary folder to write the export into"));
+    // A folder of the user's own: in a shared temporary folder another user could plant a link at the file's name.
+    QString error;
+    const QString folder = platform::userRuntimeFolder(&error);
+    if (folder.isEmpty()) {
+        platform::print(error);
         return std::nullopt;
     }
     const QString path = QDir(folder).filePath(csvFileName);
     QFile::remove(path);
     // Written beside and renamed into place once complete: a full disk gives no file, never a cut-off one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        platform::print(file.errorString());
+    if (!platform::writePrivateFile(path, *bytes, &error)) {
+        platform::print(error);
         return std::nullopt;
     }
     return platform::URL::fromLocalFile(path);

@@ -24,7 +24,7 @@ public:
     static constexpr int historyCap = 20;
     static const QString storeFileName;  // "Tessaly.sqlite"
     static const QString crashCountKey;  // "data.migrationCrashCount", in the program's standard defaults
-    static const QString csvFileName;    // "exported_data.csv", in the temporary folder
+    static const QString csvFileName;    // "exported_data.csv", in the user's runtime folder
 
     // The instance of the process, made on first use from any thread; it goes with the application object, writing
     // what is still pending.
@@ -50,7 +50,8 @@ public:
     // Drops duplicate texts (the last in fetch order stays), cuts to 20, drops favourite texts; saves only when
     // something was deleted. Errors go to the console.
     void cleanUpHistory();
-    // Every favourite and history entry as CSV in the temporary folder; none on failure (written to the console).
+    // Every favourite and history entry as CSV in the user's runtime folder (readable by the user alone); none on
+    // failure (written to the console).
     std::optional<platform::URL> makeCSVFile();
 
     // The store's schema: the current record types, without a version of their own.

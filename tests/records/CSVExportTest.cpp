@@ -1,6 +1,11 @@
 #include "RecordsFixture.h"
 
+#include "support/HelperProgram.h"
+
 #include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace records;
 
@@ -34,9 +39,28 @@ TEST(CSVText, LinesAsTheExportWritesThem)
         EXPECT_EQ(csvText(c.favorites, c.histories), c.expected) << c.name;
 }
 
-TEST_F(RecordsTest, TheExportWritesTheSavedStoreIntoTheTemporaryFolderAndReplacesTheLastOne)
+namespace {
+
+// The mode of a file or folder itself when it is the user's own and no link; -1 otherwise.
+int ownMode(const QString &path)
 {
-    testing_support::ScopedEnv temp("TMPDIR", sandbox.path());
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || S_ISLNK(status.st_mode) ||
+        status.st_uid != ::geteuid())
+        return -1;
+    return int(status.st_mode & 07777);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+TEST_F(RecordsTest, TheExportWritesTheSavedStoreInAFolderOfTheUsersOwnAndReplacesTheLastOne)
+{
     DataModel model(openCurrent());
     ModelContext &main = *model.modelContainer().mainContext();
     main.insert(newFavorite("https://f.example", QString("F")));
@@ -46,14 +70,60 @@ TEST_F(RecordsTest, TheExportWritesTheSavedStoreIntoTheTemporaryFolderAndReplace
 
     const std::optional<platform::URL> url = model.makeCSVFile();
     ASSERT_TRUE(url);
-    EXPECT_EQ(url->toLocalFile(), sandbox.path() + "/exported_data.csv");
-    QFile file(url->toLocalFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "Title,URL\nF,https://f.example\n ,https://h.example\n");
-    file.close();
+    EXPECT_EQ(url->toLocalFile(), sandbox.runtimeFolder() + "/vellumo/exported_data.csv");
+    EXPECT_EQ(ownMode(url->toLocalFile()), 0600);
+    EXPECT_EQ(ownMode(sandbox.runtimeFolder() + "/vellumo"), 0700);
+    EXPECT_EQ(contents(url->toLocalFile()), "Title,URL\nF,https://f.example\n ,https://h.example\n");
 
     main.save();
     ASSERT_TRUE(model.makeCSVFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "Title,URL\nF,https://f.example\n ,not saved yet\n ,https://h.example\n");
+    EXPECT_EQ(contents(url->toLocalFile()), "Title,URL\nF,https://f.example\n ,not saved yet\n ,https://h.example\n");
+}
+
+TEST_F(RecordsTest, TheExportNeverWritesWhereAnotherUserPlantedALink)
+{
+    const QString noOtherUser = testing_support::whyNoOtherUser();
+    if (!noOtherUser.isEmpty())
+        GTEST_SKIP() << noOtherUser.toStdString();
+    // A temporary folder shared by all users, as /tmp is; another user put links to the user's files there under
+    // the export's name and under the name of our folder.
+    const QString shared = sandbox.path() + "/tmp";
+    const QString profile = sandbox.path() + "/.bashrc";
+    const QString documents = sandbox.path() + "/documents";
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_TRUE(QDir().mkdir(documents));
+    ASSERT_EQ(::chmod(QFile::encodeName(sandbox.path()).constData(), 0711), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    {
+        QFile file(profile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("alias ll='ls -l'\n");
+    }
+    ASSERT_EQ(testing_support::runAsAnotherUser("ln", {"-s", profile, shared + "/exported_data.csv"}), 0);
+    ASSERT_EQ(testing_support::runAsAnotherUser("ln", {"-s", documents, shared + "/vellumo"}), 0);
+    DataModel model(openCurrent());
+    model.modelContainer().mainContext()->insert(newHistory("$(id>/tmp/x)"));
+    model.modelContainer().mainContext()->save();
+
+    struct Case {
+        const char *name;
+        QString runtimeFolder;
+        QString folder; // where the export goes
+    };
+    const Case cases[] = {
+        {"the session's runtime folder", sandbox.runtimeFolder(), sandbox.runtimeFolder() + "/vellumo"},
+        {"a runtime folder others can write to", shared, sandbox.path() + "/cache/vellumo"},
+    };
+    for (const Case &c : cases) {
+        testing_support::ScopedEnv temp("TMPDIR", shared);
+        testing_support::ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtimeFolder);
+        const std::optional<platform::URL> url = model.makeCSVFile();
+        ASSERT_TRUE(url) << c.name;
+        EXPECT_EQ(url->toLocalFile(), c.folder + "/exported_data.csv") << c.name;
+        EXPECT_EQ(ownMode(c.folder), 0700) << c.name;
+        EXPECT_EQ(ownMode(url->toLocalFile()), 0600) << c.name;
+        EXPECT_EQ(contents(url->toLocalFile()), "Title,URL\n ,$(id>/tmp/x)\n") << c.name;
+        EXPECT_EQ(contents(profile), "alias ll='ls -l'\n") << c.name;
+        EXPECT_TRUE(QDir(documents).isEmpty()) << c.name;
+    }
 }

@@ -14,12 +14,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
-
-#include <sys/resource.h>
 
 using namespace records;
 
@@ -27,27 +24,7 @@ using namespace platform::store;
 
 namespace {
 
-// While alive, no file of the process may grow beyond the given size: the write that would fails as on a full disk.
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
+using testing_support::FullDisk;
 
 qint64 crashCount()
 {
@@ -283,23 +260,39 @@ TEST_F(StoreFaultsTest, ASaveThatFailedIsSettledBeforeTheProgramEnds)
 
 TEST_F(StoreFaultsTest, TheExportOfAFileThatDoesNotFitFailsAndLeavesNoFile)
 {
-    testing_support::ScopedEnv temp("TMPDIR", sandbox.path());
-    storeFavorites(100);
-    DataModel model(openCurrent());
-    {
-        FullDisk full(4096);
-        EXPECT_FALSE(model.makeCSVFile());
+    // Small exports too: they sit in a write buffer until the file is closed, and fail only then.
+    struct Case {
+        int favorites;
+        rlim_t room;
+    };
+    const QString exported = sandbox.runtimeFolder() + "/vellumo/exported_data.csv";
+    for (const Case c : {Case{1, 0}, Case{3, 16}, Case{100, 4096}}) {
+        storeFavorites(c.favorites); // added to those of the case before
+        DataModel model(openCurrent());
+        ASSERT_TRUE(model.makeCSVFile()); // an earlier export, which goes in any case
+        const qsizetype linesBefore = sandbox.consoleLines().size();
+        {
+            FullDisk full(c.room);
+            EXPECT_FALSE(model.makeCSVFile()) << c.favorites;
+        }
+        EXPECT_FALSE(QFile::exists(exported)) << c.favorites;
+        EXPECT_EQ(sandbox.consoleLines().size(), linesBefore + 1) << c.favorites;
+        EXPECT_EQ(QDir(sandbox.runtimeFolder() + "/vellumo").entryList(QDir::Files | QDir::Hidden), QStringList());
+        // With room again it works.
+        EXPECT_TRUE(model.makeCSVFile());
     }
-    EXPECT_FALSE(QFile::exists(sandbox.path() + "/exported_data.csv"));
-    EXPECT_EQ(sandbox.consoleLines().size(), 1);
-    // With room again it works.
-    EXPECT_TRUE(model.makeCSVFile());
 }
 
-TEST_F(StoreFaultsTest, TheExportIntoAMissingTemporaryFolderFailsAndWritesNothingElsewhere)
+TEST_F(StoreFaultsTest, TheExportWithoutAFolderOfItsOwnFailsAndWritesNothingElsewhere)
 {
-    testing_support::ScopedEnv temp("TMPDIR", sandbox.path() + "/missing");
+    // No runtime folder, and a file where the cache folder should be.
+    testing_support::ScopedEnv runtime("XDG_RUNTIME_DIR", sandbox.path() + "/missing");
+    testing_support::ScopedEnv cache("XDG_CACHE_HOME", sandbox.path() + "/work/file");
     ASSERT_TRUE(QDir(sandbox.path()).mkpath("work"));
+    {
+        QFile file(sandbox.path() + "/work/file");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(sandbox.path() + "/work"));
     storeFavorites(3);
@@ -307,7 +300,7 @@ TEST_F(StoreFaultsTest, TheExportIntoAMissingTemporaryFolderFailsAndWritesNothin
     const bool made = model.makeCSVFile().has_value();
     QDir::setCurrent(previous);
     EXPECT_FALSE(made);
-    EXPECT_TRUE(QDir(sandbox.path() + "/work").isEmpty());
+    EXPECT_EQ(QDir(sandbox.path() + "/work").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"file"});
     EXPECT_EQ(sandbox.consoleLines().size(), 1);
 }
 

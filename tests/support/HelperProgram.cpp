@@ -1,10 +1,13 @@
 #include "HelperProgram.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -41,6 +44,42 @@ std::optional<std::pair<QString, QStringList>> helperRequest(int argc, char **ar
     for (int i = 2; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return std::pair{QString::fromLocal8Bit(argv[1]).mid(option.size()), arguments};
+}
+
+QString whyNoOtherUser()
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("another user needs root to start a program as them (CI runs the tests as root)");
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        return QStringLiteral("another user needs setpriv (util-linux)");
+    return {};
+}
+
+namespace {
+
+QStringList asAnotherUser(const QString &program, const QStringList &arguments)
+{
+    const QString id = QString::number(anotherUserID);
+    return QStringList{QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
+                       QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
+           arguments;
+}
+
+} // namespace
+
+int runAsAnotherUser(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("setpriv"), asAnotherUser(program, arguments));
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
+
+void startHelperAsAnotherUser(QProcess &process, const QString &name, const QStringList &arguments)
+{
+    process.start(QStringLiteral("setpriv"), asAnotherUser(QCoreApplication::applicationFilePath(),
+                                                          QStringList{QString(option) + name} + arguments));
 }
 
 int runHelper(const QString &name, const QStringList &arguments)

@@ -30,4 +30,15 @@ std::optional<std::pair<QString, QStringList>> helperRequest(int argc, char **ar
 // Runs the helper named; a name nobody registered is an error.
 int runHelper(const QString &name, const QStringList &arguments);
 
+// Another local user ("nobody", uid and gid 65534). Only root can start a program as them; a test that needs them
+// skips with the reason this gives when they cannot be had, and is empty when they can.
+inline constexpr unsigned anotherUserID = 65534;
+QString whyNoOtherUser();
+
+// Runs a program as the other user and waits for it; its exit code (-1 when it could not run).
+int runAsAnotherUser(const QString &program, const QStringList &arguments);
+
+// Starts this program's helper named as the other user.
+void startHelperAsAnotherUser(QProcess &process, const QString &name, const QStringList &arguments);
+
 } // namespace testing_support

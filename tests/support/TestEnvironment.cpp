@@ -7,11 +7,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace testing_support {
 
@@ -77,12 +80,30 @@ ConsoleRun runOnConsole(const QString &program, const QStringList &arguments)
     return run;
 }
 
+FullDisk::FullDisk(rlim_t bytes)
+{
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_old;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FullDisk::~FullDisk()
+{
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
+}
+
 Sandbox::Sandbox(MainQueueRuns runs)
     : m_lines(std::make_shared<QStringList>())
 {
     m_group = std::make_unique<ScopedEnv>("VELLUMO_APP_GROUP_DIR", appGroup());
     m_config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", path() + QStringLiteral("/config"));
     m_data = std::make_unique<ScopedEnv>("XDG_DATA_HOME", path() + QStringLiteral("/data"));
+    m_cache = std::make_unique<ScopedEnv>("XDG_CACHE_HOME", path() + QStringLiteral("/cache"));
+    QDir().mkdir(runtimeFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_runtime = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", runtimeFolder());
     platform::UserDefaults::resetStandard(path() + QStringLiteral("/config/vellumo/standard.plist"));
     auto lines = m_lines;
     platform::setConsoleSink([lines](const QString &line) { lines->append(line); });

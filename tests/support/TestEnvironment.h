@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/resource.h>
+
 namespace testing_support {
 
 // How the main queue runs for a test: on a manual clock that the test advances, or on Qt's event loop as in the
@@ -35,6 +37,19 @@ private:
     std::optional<QByteArray> m_old;
 };
 
+// While alive, no file of the process may grow beyond the given size: the write that would fails as on a full disk.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes);
+    ~FullDisk();
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 // A program of the build run as on a console: nothing in its environment names a display or a Qt platform.
 struct ConsoleRun {
     int exitCode = -1; // -1: it crashed or did not end
@@ -43,8 +58,9 @@ struct ConsoleRun {
 };
 ConsoleRun runOnConsole(const QString &program, const QStringList &arguments);
 
-// A private home for one test: app-group container, config and data folders in a temporary folder, the standard
-// defaults pointed there, console lines captured, and the manual clock installed (or the event loop left in place).
+// A private home for one test: app-group container, config, data, cache and runtime folders in a temporary folder,
+// the standard defaults pointed there, console lines captured, and the manual clock installed (or the event loop
+// left in place).
 class Sandbox {
 public:
     explicit Sandbox(MainQueueRuns runs = MainQueueRuns::ManualClock);
@@ -52,6 +68,8 @@ public:
 
     QString path() const { return m_dir.path(); }
     QString appGroup() const { return m_dir.path() + QStringLiteral("/group"); }
+    // $XDG_RUNTIME_DIR, made as a session makes it (0700); passing files go in its folder "vellumo".
+    QString runtimeFolder() const { return m_dir.path() + QStringLiteral("/run"); }
     QStringList consoleLines() const { return *m_lines; }
     // Only with the manual clock.
     platform::ManualClock &clock() { return *m_clock; }
@@ -65,6 +83,8 @@ private:
     std::unique_ptr<ScopedEnv> m_group;
     std::unique_ptr<ScopedEnv> m_config;
     std::unique_ptr<ScopedEnv> m_data;
+    std::unique_ptr<ScopedEnv> m_cache;
+    std::unique_ptr<ScopedEnv> m_runtime;
     std::shared_ptr<QStringList> m_lines;
     std::shared_ptr<platform::ManualClock> m_clock;
 };

@@ -1,11 +1,12 @@
 #include "ActivityListFile.h"
 
+#include "platform/foundation/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace platform {
 namespace {
@@ -79,12 +80,8 @@ void ActivityListFile::write(const std::vector<Entry> &entries)
     QJsonArray array;
     for (const Entry &entry : entries)
         array.append(toJSON(entry));
-    QDir().mkpath(QFileInfo(*m_path).absolutePath());
-    QSaveFile file(*m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(QJsonDocument(array).toJson(QJsonDocument::Indented));
-    file.commit();
+    if (makePrivateFolder(QFileInfo(*m_path).absolutePath()))
+        writePrivateFile(*m_path, QJsonDocument(array).toJson(QJsonDocument::Indented));
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "AppGroup.h"
 
+#include "PrivateFiles.h"
+
 #include <QDir>
 
 namespace platform {
@@ -13,7 +15,7 @@ std::optional<QString> appGroupContainer(const QString &identifier)
             data = QDir::homePath() + QStringLiteral("/.local/share");
         path = data + QLatin1Char('/') + identifier;
     }
-    if (!QDir().mkpath(path))
+    if (!makePrivateFolder(path))
         return std::nullopt;
     return QDir(path).absolutePath();
 }

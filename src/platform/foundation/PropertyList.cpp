@@ -1,9 +1,10 @@
 #include "PropertyList.h"
 
+#include "PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -245,11 +246,10 @@ std::optional<QVariantMap> readPropertyList(const QByteArray &bytes)
 
 bool writePropertyListFile(const QString &path, const QVariantMap &dictionary)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!makePrivateFolder(QFileInfo(path).absolutePath()))
         return false;
-    QXmlStreamWriter xml(&file);
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("plist"));
@@ -257,7 +257,7 @@ bool writePropertyListFile(const QString &path, const QVariantMap &dictionary)
     writeValue(xml, QVariant(dictionary));
     xml.writeEndElement();
     xml.writeEndDocument();
-    return file.commit();
+    return writePrivateFile(path, bytes);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "Analytics.h"
 
 #include "platform/foundation/Console.h"
+#include "platform/foundation/PrivateFiles.h"
 #include "platform/foundation/SharedService.h"
 #include "platform/runtime/WallClock.h"
 
@@ -92,9 +93,10 @@ void AnalyticsQueueFile::send(const Analytics::Signal &signal)
         line.insert(QStringLiteral("floatValue"), *signal.floatValue);
     static std::mutex fileMutex;
     std::lock_guard lock(fileMutex);
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (!makePrivateFolder(QFileInfo(m_path).absolutePath()))
+        return;
     QFile file(m_path);
-    if (!file.open(QIODevice::Append))
+    if (!file.open(QIODevice::Append) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return;
     file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
     file.close();

@@ -1,6 +1,7 @@
 #include "WatchSession.h"
 
 #include "platform/foundation/AppGroup.h"
+#include "platform/foundation/PrivateFiles.h"
 #include "platform/foundation/SharedService.h"
 #include "platform/runtime/MainQueue.h"
 
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace platform {
 namespace {
@@ -129,12 +129,9 @@ std::optional<QString> WatchCompanionFolder::deliver(const QVariantMap &applicat
     const std::optional<QString> folder = companionFolder();
     if (!folder || !QFileInfo(*folder).isDir())
         return QStringLiteral("The watch is not paired.");
-    QSaveFile file(QDir(*folder).filePath(contextFileName()));
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    file.write(encode(applicationContext));
-    if (!file.commit())
-        return file.errorString();
+    QString error;
+    if (!writePrivateFile(QDir(*folder).filePath(contextFileName()), encode(applicationContext), &error))
+        return error;
     return std::nullopt;
 }
 

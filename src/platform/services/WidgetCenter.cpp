@@ -2,11 +2,11 @@
 
 #include "platform/foundation/AppGroup.h"
 #include "platform/foundation/Identifiers.h"
+#include "platform/foundation/PrivateFiles.h"
 #include "platform/runtime/WallClock.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -34,12 +34,8 @@ void WidgetCenter::reloadAllTimelines()
     if (!group)
         return;
     const QString path = stampPath(*group);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(iso8601Stamp(now).toUtf8() + '\n');
-        file.commit();
-    }
+    if (makePrivateFolder(QFileInfo(path).absolutePath()))
+        writePrivateFile(path, iso8601Stamp(now).toUtf8() + '\n');
 }
 
 int WidgetCenter::reloadCount() const

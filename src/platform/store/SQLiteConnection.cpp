@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <cmath>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform::store {
 namespace {
 
@@ -182,6 +185,12 @@ std::shared_ptr<SQLiteConnection> SQLiteConnection::open(const QString &path)
     connection->m_path = path;
     const QByteArray name = path.isEmpty() ? QByteArray(":memory:") : path.toUtf8();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    // SQLite makes a new store 0644 and gives its log and index the store's mode: made here first, all are 0600.
+    if (!path.isEmpty()) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
     if (sqlite3_open_v2(name.constData(), &connection->m_db, flags, nullptr) != SQLITE_OK) {
         if (!connection->m_db)
             throw StoreError(QStringLiteral("out of memory"));

@@ -22,7 +22,7 @@ constexpr int retryMilliseconds = 10;
 int openLockFile(const QString &storePath)
 {
     const QByteArray path = QFile::encodeName(StoreLock::lockPath(storePath));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int error = errno;
         throw StoreError(QStringLiteral("The store's lock file could not be opened: %1")

@@ -4,11 +4,11 @@
 #include "common/qr/QRToolkit.h"
 #include "platform/foundation/AppGroup.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/PrivateFiles.h"
 #include "platform/activity/Activity.h"
 #include "platform/activity/ActivityPresentation.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 
 #include <memory>
 #include <vector>
@@ -68,9 +68,7 @@ void writeImage(const QString &url)
     if (!buffer.open(QIODevice::WriteOnly) || !image->save(&buffer, "PNG"))
         return;
     // Whole or not at all, so a reader never meets half an image; a failed write is dropped.
-    QSaveFile file(*container + QLatin1Char('/') + QString::fromLatin1(ActivityManager::imageFileName));
-    if (file.open(QIODevice::WriteOnly) && file.write(png) == png.size())
-        file.commit();
+    platform::writePrivateFile(*container + QLatin1Char('/') + QString::fromLatin1(ActivityManager::imageFileName), png);
 }
 
 } // namespace

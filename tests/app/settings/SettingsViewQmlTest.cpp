@@ -34,7 +34,6 @@ protected:
 
 TEST_F(SettingsViewQml, SwitchesAndRowsReachTheViewAndTheSettings)
 {
-    testing_support::ScopedEnv temp("TMPDIR", sandbox.path());
     auto view = makeView();
     QmlHarness harness(QSize(390, 1500));
     ASSERT_NE(load(harness, *view), nullptr);

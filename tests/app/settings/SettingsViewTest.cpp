@@ -8,6 +8,9 @@
 #include "records/settings/AppStoreURL.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
 
 using namespace records;
 
@@ -95,7 +98,6 @@ TEST_F(SettingsViewTest, LockSwitchTitleFollowsTheBiometry)
 
 TEST_F(SettingsViewTest, ExportOfAnEmptyStoreReachesTheShareSheet)
 {
-    testing_support::ScopedEnv temp("TMPDIR", sandbox.path());
     auto window = showWindow();
     auto view = makeView();
     view->exportCSV();
@@ -110,16 +112,30 @@ TEST_F(SettingsViewTest, ExportOfAnEmptyStoreReachesTheShareSheet)
 
 TEST_F(SettingsViewTest, FailedExportShowsAndSendsNothing)
 {
-    // A folder where the file should go: it can be neither removed nor written.
-    testing_support::ScopedEnv temp("TMPDIR", sandbox.path());
-    ASSERT_TRUE(QDir(sandbox.path()).mkpath(DataModel::csvFileName + QStringLiteral("/inside")));
     auto window = showWindow();
     auto view = makeView();
-    view->exportCSV();
-    auto *top = WendricCommon::UIViewControllerWrapper::topViewController();
-    ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top->presentingViewController(), nullptr); // the window's root: nothing presented
-    EXPECT_TRUE(sent().empty());
+    const QString exported = sandbox.runtimeFolder() + QStringLiteral("/vellumo/") + DataModel::csvFileName;
+    DataModel::shared(); // the store is open before the disk fills
+    const std::pair<const char *, std::function<void()>> failures[] = {
+        {"a full disk", [&] {
+             testing_support::FullDisk full(0);
+             view->exportCSV();
+         }},
+        // A folder where the file should go: it can be neither removed nor replaced.
+        {"a folder in the file's place", [&] {
+             ASSERT_TRUE(QDir().mkpath(exported + QStringLiteral("/inside")));
+             view->exportCSV();
+             QDir(exported).removeRecursively();
+         }},
+    };
+    for (const auto &[name, exportWith] : failures) {
+        exportWith();
+        auto *top = WendricCommon::UIViewControllerWrapper::topViewController();
+        ASSERT_NE(top, nullptr) << name;
+        EXPECT_EQ(top->presentingViewController(), nullptr) << name; // the window's root: nothing presented
+        EXPECT_TRUE(sent().empty()) << name;
+        EXPECT_FALSE(QFileInfo::exists(exported)) << name;
+    }
 }
 
 TEST_F(SettingsViewTest, FooterLines)
