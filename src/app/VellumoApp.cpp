@@ -94,15 +94,13 @@ VellumoApp::CommandLine VellumoApp::readCommandLine(const QStringList &arguments
 
 int VellumoApp::run(const QStringList &request)
 {
-    if (!request.isEmpty() &&
-        platform::ApplicationModel::sendToRunningInstance(platform::ApplicationModel::defaultServerName(), request))
+    switch (m_model.start(request)) {
+    case platform::ApplicationModel::Start::Listening:
+    case platform::ApplicationModel::Start::Failed: // said on the console; the window still serves its user
+        break;
+    case platform::ApplicationModel::Start::HandedOver:
         return 0;
-    if (!m_model.listen()) {
-        // Another instance is starting right now; give it the request once it listens.
-        if (!request.isEmpty() &&
-            platform::ApplicationModel::sendToRunningInstance(platform::ApplicationModel::defaultServerName(),
-                                                              request, 5000))
-            return 0;
+    case platform::ApplicationModel::Start::AlreadyRunning:
         platform::print(QStringLiteral("Vellumo is already running"));
         return request.isEmpty() ? 0 : 1;
     }

@@ -97,13 +97,15 @@ TEST(VellumoProgram, APastedLinkIsStoredAndShownAndASecondStartOpensItInTheFirst
     first.setProcessEnvironment(env);
     first.start(program, {});
     ASSERT_TRUE(first.waitForStarted());
-    // Hand the running instance the paste route once it listens.
+    // Hand the running instance the paste route once it listens (its socket is in the runtime folder the sandbox
+    // gives).
+    const QString socket = platform::ApplicationModel::serverPath(instance);
     ASSERT_TRUE(eventually([&] {
         QLocalSocket probe;
-        probe.connectToServer(instance);
+        probe.connectToServer(socket);
         return probe.waitForConnected(500);
     }));
-    ASSERT_TRUE(platform::ApplicationModel::sendToRunningInstance(instance, {"vellumo://paste"}, 30000));
+    ASSERT_TRUE(platform::ApplicationModel::sendToRunningInstance(socket, {"vellumo://paste"}, 30000));
 
     // The entry reaches the store, and its detail sheet opens.
     QString uuid;

@@ -5,26 +5,44 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+
+#include <sys/types.h>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace platform {
 
-// One running application per user session. A second start hands its URL or quick-action type to the running
-// instance over a local socket and ends; the first instance delivers them as signals.
+// One running application per user. The instance holds a lock beside its socket for as long as it runs; a second
+// start hands its URL or quick-action type to the running instance over the socket and ends, and the instance
+// delivers them as signals. Only programs of the same user are heard or answered.
 class ApplicationModel : public QObject {
     Q_OBJECT
 public:
     explicit ApplicationModel(QString serverName = defaultServerName(), QObject *parent = nullptr);
     ~ApplicationModel() override;
 
+    // The instance's socket: $VELLUMO_INSTANCE_NAME, else "instance", in the user's runtime folder; empty when the
+    // user has no private folder for it.
     static QString defaultServerName();
+    static QString serverPath(const QString &name);
 
-    // Tries to hand the request to a running instance; true when one took it.
+    // Tries to hand the request to a running instance of the same user; true when one took it.
     static bool sendToRunningInstance(const QString &serverName, const QStringList &request, int timeoutMs = 2000);
 
-    // Starts listening; false when another instance already listens.
+    // Takes the instance and listens; false when another instance holds it or the socket cannot be made.
     bool listen();
+
+    enum class Start {
+        Listening,      // this program is the instance now
+        HandedOver,     // the running instance took the request
+        AlreadyRunning, // another instance holds it (and did not take the request in time, when there was one)
+        Failed,         // no socket could be made (on the console)
+    };
+    // A start of the program: the request goes to the running instance, whose lock a newcomer never breaks; while
+    // that instance is starting, busy or ending, the hand-over is tried again for up to waitMs.
+    Start start(const QStringList &request, int waitMs = 20000);
 
     // Handles a command line of this program as a request ("URL" or "--shortcut-item TYPE").
     void deliver(const QStringList &request);
@@ -32,15 +50,32 @@ public:
     // Turns a command line into a request; empty when there is nothing to hand over.
     static QStringList requestFromArguments(const QStringList &arguments);
 
+    // A connection that has not handed over its request within this time is closed.
+    void setIdleTimeout(int milliseconds) { m_idleTimeout = milliseconds; }
+    // How often the instance looks whether it still listens (Qt stops a server whose accept fails, as when the
+    // program runs out of file descriptors, and removes its socket).
+    void setWatchInterval(int milliseconds) { m_watch.setInterval(milliseconds); }
+
 signals:
     void openURL(const platform::URL &url);
     void performShortcutItem(const QString &type);
 
 private:
+    enum class Holding { Listening, HeldElsewhere, Failed };
+    Holding hold();
+    bool startServer();
+    void watch();
     void onNewConnection();
+    void serve(QLocalSocket *socket);
 
     QString m_serverName;
     QLocalServer *m_server = nullptr;
+    int m_lockFd = -1;
+    ino_t m_socketInode = 0;
+    int m_openConnections = 0;
+    int m_idleTimeout = 5000;
+    bool m_lossReported = false;
+    QTimer m_watch;
 };
 
 } // namespace platform

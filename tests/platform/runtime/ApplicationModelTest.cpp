@@ -1,14 +1,149 @@
 #include "platform/runtime/ApplicationModel.h"
 
+#include "support/HelperProgram.h"
+#include "support/TestEnvironment.h"
+
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QUuid>
 
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using namespace platform;
+
+namespace {
+
+constexpr int generous = 30000;
+
+// Runs the event loop until the condition holds; false when it did not within the bound.
+template <typename Condition>
+bool serveUntil(Condition condition, int boundMs = generous)
+{
+    QDeadlineTimer deadline(boundMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Hands a request over from beside the event loop, which answers it; retried until taken or the bound has passed.
+bool handOver(const QString &path, const QStringList &request)
+{
+    QDeadlineTimer deadline(generous);
+    while (!deadline.hasExpired()) {
+        auto sent = QtConcurrent::run([path, request] { return ApplicationModel::sendToRunningInstance(path, request); });
+        serveUntil([&] { return sent.isFinished(); });
+        if (sent.isFinished() && sent.result())
+            return true;
+    }
+    return false;
+}
+
+// A bare client, as any program could make one: connected, or -1 when the server's queue is full.
+int connectBare(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", QFile::encodeName(path).constData());
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The server closed its end.
+bool closedByServer(int fd)
+{
+    pollfd entry{fd, POLLIN, 0};
+    char byte = 0;
+    return ::poll(&entry, 1, 0) == 1 && ::recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+QByteArray framed(const QStringList &request)
+{
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out << request;
+    QByteArray bytes;
+    QDataStream length(&bytes, QIODevice::WriteOnly);
+    length << quint32(payload.size());
+    return bytes + payload;
+}
+
+// Another user's programs: a server at a path that answers every request as the instance does and tells what it
+// got, and a client that sends one request the instance's way and tells the answer.
+const testing_support::HelperProgram otherUsersServer("other-users-server", [](const QStringList &arguments) {
+    QLocalServer server;
+    if (!server.listen(arguments.value(0)))
+        return 1;
+    std::printf("LISTENING\n");
+    std::fflush(stdout);
+    QObject::connect(&server, &QLocalServer::newConnection, [&server] {
+        QLocalSocket *socket = server.nextPendingConnection();
+        QObject::connect(socket, &QLocalSocket::readyRead, [socket] {
+            std::printf("GOT %s\n", socket->readAll().toHex().constData());
+            std::fflush(stdout);
+            socket->write("ok");
+        });
+    });
+    return QCoreApplication::exec();
+});
+
+const testing_support::HelperProgram otherUsersClient("other-users-client", [](const QStringList &arguments) {
+    QLocalSocket socket;
+    socket.connectToServer(arguments.value(0));
+    if (!socket.waitForConnected(generous))
+        return 1;
+    socket.write(framed({arguments.value(1)}));
+    socket.waitForBytesWritten(generous);
+    QByteArray answer;
+    while (socket.state() == QLocalSocket::ConnectedState && socket.waitForReadyRead(generous))
+        answer += socket.readAll();
+    std::printf("ANSWER %s\n", answer.constData());
+    return 0;
+});
+
+// A folder every user may write in, as /tmp is, inside a sandbox others may pass through.
+QString sharedFolder(const testing_support::Sandbox &sandbox)
+{
+    const QString shared = sandbox.path() + "/shared";
+    QDir().mkdir(shared);
+    ::chmod(QFile::encodeName(sandbox.path()).constData(), 0711);
+    ::chmod(QFile::encodeName(shared).constData(), 01777);
+    return shared;
+}
+
+} // namespace
 
 TEST(ApplicationModel, CommandLinesBecomeRequests)
 {
@@ -29,7 +164,8 @@ TEST(ApplicationModel, CommandLinesBecomeRequests)
 
 TEST(ApplicationModel, ASecondStartHandsItsRequestToTheRunningInstance)
 {
-    const QString name = "vellumo-test-" + QUuid::createUuid().toString(QUuid::Id128);
+    testing_support::Sandbox sandbox;
+    const QString name = ApplicationModel::defaultServerName();
     ApplicationModel running(name);
     ASSERT_TRUE(running.listen());
     ApplicationModel second(name);
@@ -59,4 +195,138 @@ TEST(ApplicationModel, NobodyListeningMeansTheRequestIsNotTaken)
     EXPECT_FALSE(ApplicationModel::sendToRunningInstance("vellumo-test-nobody-" +
                                                              QUuid::createUuid().toString(QUuid::Id128),
                                                          {"vellumo://scan"}, 200));
+}
+
+TEST(ApplicationModel, TheSocketIsInAFolderOfTheUsersOwn)
+{
+    testing_support::Sandbox sandbox;
+    struct Case {
+        const char *name;
+        QString runtimeFolder;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"the session's runtime folder", sandbox.runtimeFolder(), sandbox.runtimeFolder() + "/vellumo/instance"},
+        {"no runtime folder", QString(), sandbox.path() + "/cache/vellumo/instance"},
+        {"a runtime folder others can write to", sharedFolder(sandbox), sandbox.path() + "/cache/vellumo/instance"},
+    };
+    for (const Case &c : cases) {
+        testing_support::ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtimeFolder);
+        EXPECT_EQ(ApplicationModel::defaultServerName(), c.expected) << c.name;
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(QFileInfo(c.expected).path()).constData(), &status), 0) << c.name;
+        EXPECT_TRUE(S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 0777) == 0700)
+            << c.name;
+    }
+}
+
+TEST(ApplicationModel, RequestsGoOnlyBetweenProgramsOfTheSameUser)
+{
+    const QString noOtherUser = testing_support::whyNoOtherUser();
+    if (!noOtherUser.isEmpty())
+        GTEST_SKIP() << noOtherUser.toStdString();
+    testing_support::Sandbox sandbox;
+    const QString shared = sharedFolder(sandbox);
+
+    // Another user's server where ours would be: it is handed nothing.
+    QProcess server;
+    testing_support::startHelperAsAnotherUser(server, "other-users-server", {shared + "/planted"});
+    ASSERT_TRUE(server.waitForReadyRead(generous));
+    ASSERT_EQ(server.readLine().trimmed(), "LISTENING");
+    EXPECT_FALSE(ApplicationModel::sendToRunningInstance(shared + "/planted", {"vellumo://showItemWith?title=Bank"}));
+    server.kill();
+    server.waitForFinished(generous);
+    EXPECT_FALSE(server.readAll().contains("GOT"));
+
+    // Another user's client at our server: its request is not taken.
+    ApplicationModel running(shared + "/instance");
+    std::vector<QString> urls;
+    QObject::connect(&running, &ApplicationModel::openURL, [&](const URL &url) { urls.push_back(url.absoluteString()); });
+    ASSERT_TRUE(running.listen());
+    ASSERT_EQ(::chmod(QFile::encodeName(shared + "/instance").constData(), 0777), 0);
+    QProcess client;
+    testing_support::startHelperAsAnotherUser(client, "other-users-client", {shared + "/instance", "vellumo://paste"});
+    ASSERT_TRUE(serveUntil([&] { return client.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+    EXPECT_EQ(client.readAllStandardOutput().trimmed(), "ANSWER");
+    EXPECT_TRUE(urls.empty());
+    // Its own user's programs are still heard.
+    EXPECT_TRUE(handOver(shared + "/instance", {"vellumo://scan"}));
+    EXPECT_EQ(urls, std::vector<QString>{"vellumo://scan"});
+}
+
+TEST(ApplicationModel, ANewcomerNeverTakesTheSocketOfABusyInstance)
+{
+    testing_support::Sandbox sandbox;
+    const QString path = sandbox.runtimeFolder() + "/instance";
+    ApplicationModel running(path);
+    running.setIdleTimeout(1);
+    std::vector<QString> urls;
+    QObject::connect(&running, &ApplicationModel::openURL, [&](const URL &url) { urls.push_back(url.absoluteString()); });
+    ASSERT_TRUE(running.listen());
+    const ino_t socket = inodeOf(path);
+
+    // The instance is busy (its event loop does not turn) and its queue of connections is full.
+    std::vector<int> waiting;
+    for (int fd = connectBare(path); fd >= 0; fd = connectBare(path))
+        waiting.push_back(fd);
+    ApplicationModel newcomer(path);
+    EXPECT_FALSE(newcomer.listen());
+    EXPECT_EQ(inodeOf(path), socket);
+
+    // The newcomer's request waits until the instance can take it.
+    auto started = QtConcurrent::run([&newcomer] { return newcomer.start({"vellumo://scan"}, generous); });
+    ASSERT_TRUE(serveUntil([&] { return started.isFinished(); }));
+    EXPECT_EQ(started.result(), ApplicationModel::Start::HandedOver);
+    EXPECT_EQ(urls, std::vector<QString>{"vellumo://scan"});
+    EXPECT_EQ(inodeOf(path), socket);
+    for (int fd : waiting)
+        ::close(fd);
+}
+
+TEST(ApplicationModel, IdleConnectionsAreClosed)
+{
+    testing_support::Sandbox sandbox;
+    const QString path = sandbox.runtimeFolder() + "/instance";
+    ApplicationModel running(path);
+    running.setIdleTimeout(1);
+    ASSERT_TRUE(running.listen());
+    std::vector<int> idle;
+    for (int i = 0; i < 40; ++i) // more than the instance serves at once
+        idle.push_back(connectBare(path));
+    ASSERT_TRUE(serveUntil([&] { return std::all_of(idle.begin(), idle.end(), closedByServer); }));
+    for (int fd : idle)
+        ::close(fd);
+    EXPECT_TRUE(handOver(path, {"vellumo://scan"}));
+}
+
+TEST(ApplicationModel, AnInstanceThatRanOutOfFileDescriptorsListensAgain)
+{
+    testing_support::Sandbox sandbox;
+    const QString path = sandbox.runtimeFolder() + "/instance";
+    ApplicationModel running(path);
+    running.setWatchInterval(1);
+    ASSERT_TRUE(running.listen());
+
+    // Every descriptor taken but the one a client takes to connect: the instance cannot accept it.
+    rlimit old{};
+    ::getrlimit(RLIMIT_NOFILE, &old);
+    rlimit low = old;
+    low.rlim_cur = std::min<rlim_t>(old.rlim_cur, 1024);
+    ::setrlimit(RLIMIT_NOFILE, &low);
+    std::vector<int> taken;
+    for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC))
+        taken.push_back(fd);
+    ::close(taken.back());
+    taken.pop_back();
+    const int client = connectBare(path);
+    ASSERT_GE(client, 0);
+    const bool refused = serveUntil([&] { return closedByServer(client); });
+    for (int fd : taken)
+        ::close(fd);
+    ::close(client);
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    ASSERT_TRUE(refused);
+
+    EXPECT_TRUE(handOver(path, {"vellumo://scan"}));
 }
