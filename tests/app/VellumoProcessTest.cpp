@@ -7,11 +7,9 @@
 #include "records/DataMigrationPlan.h"
 #include "records/DataModel.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QThread>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -19,29 +17,8 @@
 #include <csignal>
 
 using namespace records;
-
-namespace {
-
-QString readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// Polls a condition; the deadline only bounds a broken run.
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    QDeadlineTimer deadline(60000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-} // namespace
+using testing_support::readTextFile;
+using testing_support::runEventLoopUntil;
 
 TEST(VellumoProgram, ASecondInvocationHandsItsURLToTheRunningWindowAndTheFirstQuitsCleanly)
 {
@@ -58,14 +35,15 @@ TEST(VellumoProgram, ASecondInvocationHandsItsURLToTheRunningWindowAndTheFirstQu
     first.start(program, {"vellumo://paste"});
     ASSERT_TRUE(first.waitForStarted());
     // The first start delivers its own URL once its window is up.
-    ASSERT_TRUE(eventually([&] { return readAll(log).contains("vellumo://paste"); })) << readAll(log).toStdString();
+    ASSERT_TRUE(runEventLoopUntil([&] { return readTextFile(log).contains("vellumo://paste"); }))
+        << readTextFile(log).toStdString();
 
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(program, {"vellumo://showItemWith?id=ABC"});
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
-    ASSERT_TRUE(eventually([&] { return readAll(log).contains("vellumo://showItemWith?id=ABC"); }));
+    ASSERT_TRUE(runEventLoopUntil([&] { return readTextFile(log).contains("vellumo://showItemWith?id=ABC"); }));
     EXPECT_EQ(first.state(), QProcess::Running);
 
     ::kill(pid_t(first.processId()), SIGTERM);
@@ -100,7 +78,7 @@ TEST(VellumoProgram, APastedLinkIsStoredAndShownAndASecondStartOpensItInTheFirst
     // Hand the running instance the paste route once it listens (its socket is in the runtime folder the sandbox
     // gives).
     const QString socket = platform::ApplicationModel::serverPath(instance);
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(runEventLoopUntil([&] {
         QLocalSocket probe;
         probe.connectToServer(socket);
         return probe.waitForConnected(500);
@@ -109,7 +87,7 @@ TEST(VellumoProgram, APastedLinkIsStoredAndShownAndASecondStartOpensItInTheFirst
 
     // The entry reaches the store, and its detail sheet opens.
     QString uuid;
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(runEventLoopUntil([&] {
         platform::store::ModelContainer container(DataModel::schema(), DataMigrationPlan::plan(),
                                                   DataModel::configuration(sandbox.appGroup() + "/Tessaly.sqlite"));
         platform::store::ModelContext context(container);
@@ -119,8 +97,8 @@ TEST(VellumoProgram, APastedLinkIsStoredAndShownAndASecondStartOpensItInTheFirst
         }
         return !uuid.isEmpty();
     }));
-    ASSERT_TRUE(eventually([&] { return readAll(log).contains("detail history " + uuid); }))
-        << readAll(log).toStdString();
+    ASSERT_TRUE(runEventLoopUntil([&] { return readTextFile(log).contains("detail history " + uuid); }))
+        << readTextFile(log).toStdString();
 
     // A second start with the entry's link reaches the first instance, whose history list opens it.
     QProcess second;
@@ -129,9 +107,9 @@ TEST(VellumoProgram, APastedLinkIsStoredAndShownAndASecondStartOpensItInTheFirst
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
     const QString queue = sandbox.path() + "/data/vellumo/vellumo/analytics-queue.jsonl";
-    EXPECT_TRUE(eventually([&] { return readAll(log).contains("vellumo://showItemWith?id=" + uuid); }));
-    EXPECT_TRUE(eventually([&] { return readAll(queue).contains("URLScheme.showItemWith"); }))
-        << readAll(queue).toStdString() << readAll(log).toStdString();
+    EXPECT_TRUE(runEventLoopUntil([&] { return readTextFile(log).contains("vellumo://showItemWith?id=" + uuid); }));
+    EXPECT_TRUE(runEventLoopUntil([&] { return readTextFile(queue).contains("URLScheme.showItemWith"); }))
+        << readTextFile(queue).toStdString() << readTextFile(log).toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
 
     ::kill(pid_t(first.processId()), SIGTERM);

@@ -6,14 +6,12 @@
 #include "records/DataModel.h"
 
 #include <QClipboard>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -21,30 +19,8 @@
 #include <csignal>
 
 using namespace records;
-
-namespace {
-
-QString readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// Polls a condition while this program's events run (it owns the clipboard and must answer the window's request);
-// the deadline only bounds a broken run.
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    QDeadlineTimer deadline(60000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-} // namespace
+using testing_support::readTextFile;
+using testing_support::runEventLoopUntil;
 
 // As a person on a desktop: a text copied in another program, the window drawn with OpenGL on an X display, the paste
 // button clicked with the X server's own pointer; the code lands in the store.
@@ -57,7 +33,7 @@ TEST(Desktop, TheRealWindowPastesTheXClipboardWhenItsPasteButtonIsClicked)
     testing_support::Sandbox sandbox;
     const QString text = QStringLiteral("copied on the desktop ") + QUuid::createUuid().toString(QUuid::Id128);
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
-    ASSERT_TRUE(eventually([] { return QGuiApplication::clipboard()->ownsClipboard(); }));
+    ASSERT_TRUE(runEventLoopUntil([] { return QGuiApplication::clipboard()->ownsClipboard(); }));
 
     const QString trail = sandbox.path() + QStringLiteral("/trail.log");
     const QString runtime = sandbox.path() + QStringLiteral("/runtime");
@@ -86,9 +62,10 @@ TEST(Desktop, TheRealWindowPastesTheXClipboardWhenItsPasteButtonIsClicked)
     const QRegularExpression buttonLine(QStringLiteral("^geometry pasteButton (-?\\d+) (-?\\d+) (\\d+) (\\d+)$"),
                                         QRegularExpression::MultilineOption);
     QRegularExpressionMatch button;
-    ASSERT_TRUE(eventually([&] { return (button = buttonLine.match(readAll(trail))).hasMatch(); }))
-        << readAll(trail).toStdString();
-    EXPECT_TRUE(readAll(trail).contains(QStringLiteral("window drawn with opengl\n"))) << readAll(trail).toStdString();
+    ASSERT_TRUE(runEventLoopUntil([&] { return (button = buttonLine.match(readTextFile(trail))).hasMatch(); }))
+        << readTextFile(trail).toStdString();
+    EXPECT_TRUE(readTextFile(trail).contains(QStringLiteral("window drawn with opengl\n")))
+        << readTextFile(trail).toStdString();
     const int x = button.captured(1).toInt() + button.captured(3).toInt() / 2;
     const int y = button.captured(2).toInt() + button.captured(4).toInt() / 2;
 
@@ -108,7 +85,7 @@ TEST(Desktop, TheRealWindowPastesTheXClipboardWhenItsPasteButtonIsClicked)
         }
         return false;
     };
-    EXPECT_TRUE(eventually(stored)) << readAll(trail).toStdString();
+    EXPECT_TRUE(runEventLoopUntil(stored)) << readTextFile(trail).toStdString();
 
     ::kill(pid_t(vellumo.processId()), SIGTERM);
     ASSERT_TRUE(vellumo.waitForFinished(60000));

@@ -24,6 +24,9 @@ enum class MainQueueRuns { ManualClock, EventLoop };
 // broken run.
 bool runEventLoopUntil(const std::function<bool()> &condition, int boundMs = 60000);
 
+// A file's whole text as UTF-8; empty when it cannot be read (yet).
+QString readTextFile(const QString &path);
+
 // Sets an environment variable for the life of the object and puts the old value back after.
 class ScopedEnv {
 public:
