@@ -2,13 +2,12 @@
 
 #include "UniformTypes.h"
 #include "platform/foundation/AssignProperty.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Identifiers.h"
+#include "platform/foundation/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace platform {
 namespace {
@@ -30,10 +29,10 @@ bool copyRecursively(const QString &source, const QString &target)
 
 std::optional<QString> copyToInbox(const QString &path)
 {
-    const QString inbox = QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
-                          QLatin1Char('/') + Bundle::main().programName() +
-                          QStringLiteral("-Inbox/") + makeUUIDString();
-    if (!QDir().mkpath(inbox))
+    // In a folder of the user's own: in a shared temporary folder, another user could have made the inbox theirs.
+    const QString runtime = userRuntimeFolder();
+    const QString inbox = runtime + QStringLiteral("/Inbox/") + makeUUIDString();
+    if (runtime.isEmpty() || !makePrivateFolder(inbox))
         return std::nullopt;
     const QString target = inbox + QLatin1Char('/') + QFileInfo(path).fileName();
     if (!copyRecursively(path, target))

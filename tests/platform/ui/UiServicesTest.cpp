@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace platform;
 
 namespace {
@@ -151,6 +153,7 @@ struct PickRecorder : DocumentPickerViewController::Delegate {
 
 TEST(UiDocumentPicker, HandsOverTheFirstItemOrCopiesOfIt)
 {
+    testing_support::Sandbox sandbox;
     QTemporaryDir dir;
     QDir().mkpath(dir.path() + QStringLiteral("/a/inner"));
     QFile file(dir.path() + QStringLiteral("/a/inner/note.txt"));
@@ -174,10 +177,16 @@ TEST(UiDocumentPicker, HandsOverTheFirstItemOrCopiesOfIt)
     copies.pick({QUrl::fromLocalFile(dir.path() + QStringLiteral("/a"))});
     ASSERT_EQ(delegate.picks.size(), 2u);
     ASSERT_EQ(delegate.picks[1].size(), 1u);
+    // Copies go to a folder of the user's own, not into a temporary folder others share.
     const QString copy = delegate.picks[1][0].toLocalFile();
-    EXPECT_NE(copy, dir.path() + QStringLiteral("/a"));
+    const QString inbox = sandbox.runtimeFolder() + QStringLiteral("/vellumo/Inbox");
+    EXPECT_EQ(QFileInfo(QFileInfo(copy).absolutePath()).absolutePath(), inbox);
     EXPECT_TRUE(QFile::exists(copy + QStringLiteral("/inner/note.txt")));
-    QDir(QFileInfo(copy).absolutePath()).removeRecursively();
+    for (const QString &folder : {inbox, QFileInfo(copy).absolutePath()}) {
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0700u) << folder.toStdString();
+    }
 
     DocumentPickerViewController images({QStringLiteral("public.image")}, false);
     EXPECT_FALSE(images.picksFolders());
