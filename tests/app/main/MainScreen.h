@@ -33,14 +33,20 @@ inline const char *pointerName(Pointer pointer)
 
 class MainScreen {
 public:
-    // Work the sandbox's manual clock holds for now runs first; then the clock is let go for good.
+    // Whether the main queue's delays take their time on the event loop, or wait for the test's manual clock
+    // (screenshots, which must not see a toast hide itself between two pictures).
+    enum class Delays { Real, Manual };
+
+    // With real delays, work the sandbox's manual clock holds for now runs first; then the clock is let go for good.
     MainScreen(testing_support::Sandbox &sandbox, platform::Environment &environment,
-               platform::store::ModelContext &context, QSize size = QSize(390, 844))
+               platform::store::ModelContext &context, QSize size = QSize(390, 844), Delays delays = Delays::Real)
         : m_context(&context)
+        , m_clock(delays == Delays::Manual ? &sandbox.clock() : nullptr)
     {
         for (int turn = 0; turn < 5 && sandbox.clock().pendingCount() > 0; ++turn)
             sandbox.clock().runPending();
-        sandbox.clock().uninstall();
+        if (!m_clock)
+            sandbox.clock().uninstall();
         // Qt Quick holds touch moves back until the next frame and merges them; a hand's moves come frames apart,
         // so each is delivered as it comes.
         qputenv("QML_NO_TOUCH_COMPRESSION", "1");
@@ -95,6 +101,52 @@ public:
         if (auto *found = m_window->findChild<T *>(objectName))
             return found;
         return qobject_cast<T *>(qml_testing::QmlHarness::findInItemTree(m_window->contentItem(), objectName));
+    }
+
+    // A sheet (or any popup) of the window by name, whether it is fully open or gone, and an item it shows.
+    QObject *sheet(const QString &name) const { return find<QObject>(name); }
+    bool isSheetOpen(const QString &name) const
+    {
+        QObject *found = sheet(name);
+        return found && found->property("opened").toBool();
+    }
+    bool isSheetClosed(const QString &name) const
+    {
+        QObject *found = sheet(name);
+        return !found || !found->property("visible").toBool();
+    }
+    // The item of that name the sheet shows (where a layout made one for each form, the one shown).
+    QQuickItem *inSheet(const QString &sheetName, const QString &itemName) const
+    {
+        QObject *found = sheet(sheetName);
+        auto *content = found ? found->property("contentItem").value<QQuickItem *>() : nullptr;
+        QQuickItem *first = nullptr;
+        QList<QQuickItem *> items{content};
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeFirst();
+            if (!item)
+                continue;
+            if (item->objectName() == itemName) {
+                if (item->isVisible())
+                    return item;
+                first = first ? first : item;
+            }
+            items.append(item->childItems());
+        }
+        return first;
+    }
+    bool waitForSheet(const QString &name) const
+    {
+        return waitUntil([this, name] { return isSheetOpen(name); });
+    }
+    // Runs the event loop, and with manual delays what the main queue holds for now, until the condition holds.
+    bool waitUntil(const std::function<bool()> &condition) const
+    {
+        return waitFor([this, &condition] {
+            if (m_clock)
+                m_clock->runPending();
+            return condition();
+        });
     }
 
     // Runs the event loop until the condition holds; the bound is generous, for a loaded machine.
@@ -208,6 +260,7 @@ private:
     }
 
     platform::store::ModelContext *m_context;
+    platform::ManualClock *m_clock;
     std::unique_ptr<app::VellumoApp> m_application;
     QQuickWindow *m_window = nullptr;
     QPoint m_last;

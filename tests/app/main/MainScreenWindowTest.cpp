@@ -178,6 +178,37 @@ TEST_P(PointerInput, ASwipeOnTheTipsTurnsThePage)
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
+// A history row swiped to the left past the delete mark leaves the list and, after the store's automatic save,
+// the store; a tap on what is then the first row opens its sheet.
+TEST_P(PointerInput, SwipingAHistoryRowAwayDeletesItsEntryFromTheStore)
+{
+    addHistory(QStringLiteral("https://github.com/orvanek"));
+    addHistory(QStringLiteral("https://t.me/orvanek"));
+    addHistory(QStringLiteral("swipe me away"));
+    main().save();
+    open();
+    QQuickItem *row = item(QStringLiteral("historyRow0"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(screen->content().historyList()->histories()->resultsAs<History>()[0]->url(),
+              QStringLiteral("swipe me away"));
+    const QPoint start = row->mapToScene(QPointF(row->width() - 60, row->height() / 2)).toPoint();
+    screen->drag(GetParam(), start, start - QPoint(260, 0));
+    EXPECT_TRUE(MainScreen::waitFor([this] { return screen->content().historyList()->histories()->count() == 2; }));
+    EXPECT_TRUE(screen->waitForSave());
+    QStringList stored;
+    platform::store::ModelContext reader(DataModel::shared().modelContainer());
+    for (const History *history : reader.fetch<History>())
+        stored << history->url();
+    EXPECT_EQ(stored.size(), 2);
+    EXPECT_FALSE(stored.contains(QStringLiteral("swipe me away")));
+    EXPECT_EQ(scrolled(), 0);
+
+    screen->click(item(QStringLiteral("historyRow0")));
+    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->content().historyList()->isPresentedDetailSheet(); }));
+    EXPECT_EQ(screen->content().historyList()->selectedHistory()->url(), QStringLiteral("https://t.me/orvanek"));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(MouseAndTouch, PointerInput, ::testing::Values(Pointer::Mouse, Pointer::Touch),
                          [](const auto &info) { return main_screen::pointerName(info.param); });
 
@@ -252,26 +283,9 @@ TEST_F(MainScreenWindow, TheLayoutAnimatesWhenBothListsBecomeEmpty)
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
-// The sheets of the main screen, found by name: whether one is fully open, and the items it shows.
+// The sheets of the main screen.
 class MainScreenSheets : public MainScreenWindow {
 protected:
-    QObject *sheet(const QString &name) const { return screen->find<QObject>(name); }
-    bool isOpen(const QString &name) const
-    {
-        QObject *found = sheet(name);
-        return found && found->property("opened").toBool();
-    }
-    bool isClosed(const QString &name) const
-    {
-        QObject *found = sheet(name);
-        return !found || !found->property("visible").toBool();
-    }
-    QQuickItem *inSheet(const QString &sheetName, const QString &itemName) const
-    {
-        QObject *found = sheet(sheetName);
-        auto *content = found ? found->property("contentItem").value<QQuickItem *>() : nullptr;
-        return qml_testing::QmlHarness::findItem(content, itemName);
-    }
     // The item is shown and lies inside the window.
     bool onScreen(const QQuickItem *shown) const
     {
@@ -287,17 +301,17 @@ TEST_F(MainScreenSheets, TheSettingsAndTheScannerSheetsShowTheirDragIndicator)
 {
     open();
     screen->click(item(QStringLiteral("favoriteListView.settings")));
-    ASSERT_TRUE(MainScreen::waitFor([this] { return isOpen(QStringLiteral("settingsSheet")); }));
-    EXPECT_TRUE(onScreen(inSheet(QStringLiteral("settingsSheet"), QStringLiteral("sheetDragIndicator"))));
+    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->isSheetOpen(QStringLiteral("settingsSheet")); }));
+    EXPECT_TRUE(onScreen(screen->inSheet(QStringLiteral("settingsSheet"), QStringLiteral("sheetDragIndicator"))));
     // The settings screen closes its own sheet through its environment.
     screen->content().settingsView()->environment()->dismiss();
-    ASSERT_TRUE(MainScreen::waitFor([this] { return isClosed(QStringLiteral("settingsSheet")); }));
+    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->isSheetClosed(QStringLiteral("settingsSheet")); }));
     EXPECT_FALSE(screen->content().isPresentingSettings());
     EXPECT_EQ(screen->content().settingsView(), nullptr);
 
     screen->click(item(QStringLiteral("scanButton")));
-    ASSERT_TRUE(MainScreen::waitFor([this] { return isOpen(QStringLiteral("scannerSheet")); }));
-    EXPECT_TRUE(onScreen(inSheet(QStringLiteral("scannerSheet"), QStringLiteral("sheetDragIndicator"))));
+    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->isSheetOpen(QStringLiteral("scannerSheet")); }));
+    EXPECT_TRUE(onScreen(screen->inSheet(QStringLiteral("scannerSheet"), QStringLiteral("sheetDragIndicator"))));
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
@@ -308,14 +322,14 @@ TEST_F(MainScreenSheets, EscapeClosesTheSettingsAfterTheSheetOverThemCloses)
     fill(1, 1);
     open();
     screen->click(item(QStringLiteral("favoriteListView.settings")));
-    ASSERT_TRUE(MainScreen::waitFor([this] { return isOpen(QStringLiteral("settingsSheet")); }));
-    QQuickItem *exportRow = inSheet(QStringLiteral("settingsSheet"), QStringLiteral("exportRow"));
+    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->isSheetOpen(QStringLiteral("settingsSheet")); }));
+    QQuickItem *exportRow = screen->inSheet(QStringLiteral("settingsSheet"), QStringLiteral("exportRow"));
     ASSERT_TRUE(onScreen(exportRow));
     screen->click(exportRow);
-    ASSERT_TRUE(MainScreen::waitFor([this] { return isOpen(QStringLiteral("activitySheet")); }));
+    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->isSheetOpen(QStringLiteral("activitySheet")); }));
 
     screen->key(Qt::Key_Escape);
-    ASSERT_TRUE(MainScreen::waitFor([this] { return isClosed(QStringLiteral("activitySheet")); }));
+    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->isSheetClosed(QStringLiteral("activitySheet")); }));
     EXPECT_TRUE(screen->content().isPresentingSettings());
     screen->key(Qt::Key_Escape);
     EXPECT_TRUE(MainScreen::waitFor([this] { return !screen->content().isPresentingSettings(); }));

@@ -1,63 +1,17 @@
-#include "app/services/ServicesFixture.h"
-#include "screenshots/support/Screenshots.h"
+#include "screenshots/support/MainScreenShots.h"
 
-#include "app/VellumoApp.h"
 #include "app/main/ContentView.h"
-#include "platform/ui/harness/QmlHarness.h"
 #include "records/settings/PublicSettings.h"
 
 #include <QQuickItem>
 
 using namespace records;
+using screenshots::MainScreenShots;
 
 namespace {
 
-using Scheme = platform::Environment::ColorScheme;
-
 // The whole window as a person sees it, in the light and the dark appearance.
-class ContentViewScreenshot : public ServicesTest {
-protected:
-    ContentViewScreenshot()
-    {
-        PublicSettings::shared().setHideOnboarding(true);
-        PublicSettings::shared().setMoveButtonsToBottom(false);
-    }
-    ~ContentViewScreenshot() override
-    {
-        harness.reset();
-        application.reset();
-        PublicSettings::shared().setHideOnboarding(false);
-        PublicSettings::shared().setMoveButtonsToBottom(false);
-    }
-
-    app::ContentView &open()
-    {
-        application = std::make_unique<app::VellumoApp>(&environment);
-        application->launch({}, &main());
-        harness = std::make_unique<qml_testing::QmlHarness>(QSize(390, 844));
-        QObject *view = harness->load(QStringLiteral("ContentView.qml"),
-                                      {{"object", QVariant::fromValue(application->contentView())}});
-        EXPECT_NE(view, nullptr) << harness->errors().join('\n').toStdString();
-        return *application->contentView();
-    }
-
-    // Writes NAME-light.png and NAME-dark.png; `prepare` runs in each appearance before the picture.
-    void shoot(const QString &name, const std::function<void()> &prepare = {})
-    {
-        for (const Scheme scheme : {Scheme::Light, Scheme::Dark}) {
-            environment.setColorScheme(scheme);
-            if (prepare)
-                prepare();
-            harness->settle();
-            const QString suffix = scheme == Scheme::Light ? QStringLiteral("-light") : QStringLiteral("-dark");
-            EXPECT_FALSE(screenshots::save(harness->view(), QStringLiteral("app-") + name + suffix).isEmpty());
-        }
-    }
-
-    platform::Environment environment;
-    std::unique_ptr<app::VellumoApp> application;
-    std::unique_ptr<qml_testing::QmlHarness> harness;
-};
+class ContentViewScreenshot : public MainScreenShots {};
 
 TEST_F(ContentViewScreenshot, CodesInBothListsWithTheButtonsOnTopAndAtTheBottom)
 {
@@ -68,33 +22,71 @@ TEST_F(ContentViewScreenshot, CodesInBothListsWithTheButtonsOnTopAndAtTheBottom)
     addHistory("Meet at the north entrance at 10.");
     main().save();
     open();
-    sandbox.clock().runPending();
-    shoot(QStringLiteral("codes-buttons-top"));
+    const auto listsAreDrawn = [this](const QImage &image) {
+        EXPECT_TRUE(screenshots::drawsSomething(image, item(QStringLiteral("favoriteSlot1"))));
+        EXPECT_TRUE(screenshots::drawsSomething(image, item(QStringLiteral("historyRow2"))));
+        EXPECT_TRUE(screenshots::drawsSomething(image, item(QStringLiteral("pasteButton"))));
+    };
+    shoot(QStringLiteral("app-codes-buttons-top"), listsAreDrawn);
+
     PublicSettings::shared().setMoveButtonsToBottom(true);
-    sandbox.clock().runPending(); // the setting announces its change on the next turn
-    shoot(QStringLiteral("codes-buttons-bottom"));
+    QQuickItem *bar = item(QStringLiteral("topButtonsView"));
+    QQuickItem *area = item(QStringLiteral("scrollArea"));
+    ASSERT_TRUE(screen->waitUntil([&] { return bar->y() >= area->y() + area->height(); }));
+    shoot(QStringLiteral("app-codes-buttons-bottom"), listsAreDrawn);
 }
 
 TEST_F(ContentViewScreenshot, TheFirstStartWithTheTipsOnEachPage)
 {
     PublicSettings::shared().setHideOnboarding(false);
-    sandbox.clock().runPending();
-    app::ContentView &content = open();
+    app::ContentView &content = *open().application().contentView();
     ASSERT_NE(content.tipsView(), nullptr);
-    for (int page = 1; page <= 3; ++page) {
-        shoot(QStringLiteral("first-start-tips-page-%1").arg(page));
+    for (int page = 0; page <= 2; ++page) {
+        ASSERT_TRUE(screen->waitUntil([&] {
+            QQuickItem *foo = screen->find<QQuickItem>(QStringLiteral("sampleCodeFoo"));
+            return content.tipsView()->page() == page && (page > 0 || (foo && foo->opacity() == 1));
+        }));
+        shoot(QStringLiteral("app-first-start-tips-page-%1").arg(page + 1), [&](const QImage &image) {
+            // The dot of the page shown is drawn in the primary colour, the others in the secondary one.
+            const QQuickItem *shown = item(QStringLiteral("tipsDot%1").arg(page));
+            const QQuickItem *other = item(QStringLiteral("tipsDot%1").arg((page + 1) % 3));
+            ASSERT_TRUE(shown && other);
+            const auto centre = [](const QQuickItem *dot) { return dot->mapToScene(QPointF(4, 4)); };
+            EXPECT_GT(screenshots::distance(screenshots::colourAt(image, centre(shown)),
+                                            screenshots::colourAt(image, centre(other))),
+                      30);
+            EXPECT_TRUE(screenshots::drawsSomething(image, item(QStringLiteral("tipsPages"))));
+        });
         content.tipsView()->showNextTip();
-        sandbox.clock().advance(0.1);
-        sandbox.clock().runPending();
+        sandbox.clock().advance(app::TipsView::pageChangeDelay);
     }
 }
 
 TEST_F(ContentViewScreenshot, TheTwoImportToasts)
 {
-    app::ContentView &content = open();
-    shoot(QStringLiteral("toast-no-new-content"), [&] { content.setIsPresentedNoNewContentAlert(true); });
-    content.setIsPresentedNoNewContentAlert(false);
-    shoot(QStringLiteral("toast-no-code-in-image"), [&] { content.setIsPresentedNoCodeInImageAlert(true); });
+    app::ContentView &content = *open().application().contentView();
+    const auto toastShown = [this](const QString &toast) {
+        return [this, toast] {
+            return screen->waitUntil([this, toast] {
+                QQuickItem *card = screen->find<QQuickItem>(toast);
+                card = card ? card->findChild<QQuickItem *>(QStringLiteral("toastCard")) : nullptr;
+                return card && card->opacity() == 1;
+            });
+        };
+    };
+    const auto toastDrawn = [this](const QString &toast) {
+        return [this, toast](const QImage &image) {
+            QQuickItem *card = item(toast)->findChild<QQuickItem *>(QStringLiteral("toastCard"));
+            EXPECT_TRUE(screenshots::drawsSomething(image, card));
+            EXPECT_TRUE(screenshots::drawsSomething(image, card->findChild<QQuickItem *>(QStringLiteral("toastText"))));
+        };
+    };
+    content.setIsPresentedNoNewContentAlert(true);
+    ASSERT_TRUE(toastShown(QStringLiteral("noNewContentToast"))());
+    shoot(QStringLiteral("app-toast-no-new-content"), toastDrawn(QStringLiteral("noNewContentToast")));
+    content.setIsPresentedNoCodeInImageAlert(true);
+    ASSERT_TRUE(toastShown(QStringLiteral("noCodeInImageToast"))());
+    shoot(QStringLiteral("app-toast-no-code-in-image"), toastDrawn(QStringLiteral("noCodeInImageToast")));
 }
 
 } // namespace

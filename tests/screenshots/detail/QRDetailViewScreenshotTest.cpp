@@ -1,109 +1,63 @@
-#include "screens/detail/DetailFixture.h"
+#include "screenshots/support/MainScreenShots.h"
 
-#include "platform/ui/harness/QmlHarness.h"
-#include "screenshots/support/Screenshots.h"
+#include "app/main/ContentView.h"
+#include "platform/foundation/URL.h"
+#include "records/settings/PublicSettings.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickView>
-#include <QTest>
-
-using detail_tests::DetailFixture;
+using namespace records;
+using screenshots::MainScreenShots;
 
 namespace {
 
-class QRDetailViewScreenshot : public DetailFixture {
+// The detail sheet as the main screen opens it for a favourite or a history entry.
+class QRDetailViewScreenshot : public MainScreenShots {
 protected:
-    void SetUp() override
-    {
-        static const bool installed = [] {
-            qml_testing::QmlHarness::animationDriver().install();
-            return true;
-        }();
-        Q_UNUSED(installed);
-        settings.setTrimNonURLParts(false);
-    }
+    QRDetailViewScreenshot() { PublicSettings::shared().setTrimNonURLParts(false); }
 
-    static QString folder()
+    // Opens the code's detail sheet as a link to it does, and shoots it: the sheet's drag indicator, the code's
+    // picture and its text are drawn.
+    void shootDetail(const QString &name, const QString &uuid, const QString &sheet)
     {
-        const QString path = QStringLiteral(VELLUMO_BIN_DIR "/../screenshots");
-        QDir().mkpath(path);
-        return QDir(path).absolutePath();
+        screen->content().openURL(*platform::URL::fromString(QStringLiteral("vellumo://showItemWith?id=") + uuid));
+        sandbox.clock().advance(0.1); // a sheet opened before waits that long
+        ASSERT_TRUE(screen->waitForSheet(sheet));
+        shoot(QStringLiteral("detail-") + name, [&](const QImage &image) {
+            EXPECT_TRUE(screenshots::drawsIndicator(image, screen->inSheet(sheet, QStringLiteral("sheetDragIndicator"))));
+            EXPECT_TRUE(screenshots::drawsSomething(image, screen->inSheet(sheet, QStringLiteral("qrImage")), 150));
+            EXPECT_TRUE(screenshots::drawsSomething(image, screen->inSheet(sheet, QStringLiteral("codeText"))));
+        });
     }
-
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::processEvents();
-            qml_testing::QmlHarness::animationDriver().advanceBy(2000);
-        }
-        QCoreApplication::processEvents();
-    }
-
-    // Shows the view in a window of the given size, in light and in dark, and writes one PNG each.
-    void shoot(screens::QRDetailView &view, const QString &name, QSize size,
-               const std::function<void()> &beforeShot = {})
-    {
-        for (const auto scheme : {platform::Environment::ColorScheme::Light, platform::Environment::ColorScheme::Dark}) {
-            environment.setColorScheme(scheme);
-            QQuickView window;
-            window.setResizeMode(QQuickView::SizeRootObjectToView);
-            window.setColor(Qt::black);
-            QQmlComponent host(window.engine());
-            host.setData(screenshots::sheetHostQml("Vellumo.Screens", "QRDetailView"), QUrl(QStringLiteral("qrc:/DetailScreenshotHost.qml")));
-            QObject *root = host.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject *>(&view)}});
-            ASSERT_NE(root, nullptr) << host.errorString().toStdString();
-            window.setContent(host.url(), &host, root);
-            window.resize(size);
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            settle();
-            if (beforeShot)
-                beforeShot();
-            settle();
-            const QImage shot = window.grabWindow();
-            ASSERT_FALSE(shot.isNull());
-            const QString file = folder() + QStringLiteral("/detail-%1-%2.png")
-                                                .arg(name, scheme == platform::Environment::ColorScheme::Dark
-                                                               ? QStringLiteral("dark")
-                                                               : QStringLiteral("light"));
-            EXPECT_TRUE(shot.save(file)) << file.toStdString();
-        }
-    }
-
-    const QSize phone{390, 844};
 };
 
 TEST_F(QRDetailViewScreenshot, FavouriteWithTitle)
 {
-    auto view = makeView(QStringLiteral("https://github.com/orvanek/vellumo-notes"), QStringLiteral("Project notes"), true);
-    shoot(*view, QStringLiteral("favorite"), phone);
+    Favorite *favorite = addFavorite(QStringLiteral("https://github.com/orvanek/vellumo-notes"), 1,
+                                     QStringLiteral("Project notes"));
+    main().save();
+    open();
+    shootDetail(QStringLiteral("favorite"), favorite->uuid(), QStringLiteral("favoriteDetailSheet"));
 }
 
 TEST_F(QRDetailViewScreenshot, HistoryEntryWithALinkInsideWords)
 {
-    auto view = makeView(QStringLiteral("Lunch menu of the day at https://orvanek.example/lunch?day=friday - ask at the bar for the vegetarian option"));
-    shoot(*view, QStringLiteral("history"), phone);
-}
-
-TEST_F(QRDetailViewScreenshot, ExtensionBuildWithToast)
-{
-    auto view = makeView(QStringLiteral("WIFI:S:Orvanek Guest;T:WPA;P:correct horse battery;;"), std::nullopt, false,
-                         screens::QRDetailView::Build::Extension);
-    shoot(*view, QStringLiteral("extension"), phone, [&] {
-        view->viewObject()->setIsPresentedCopiedAlert(true);
-    });
+    History *history = addHistory(QStringLiteral("Lunch menu of the day at https://orvanek.example/lunch?day=friday - "
+                                                 "ask at the bar for the vegetarian option"));
+    main().save();
+    open();
+    shootDetail(QStringLiteral("history"), history->uuid(), QStringLiteral("historyDetailSheet"));
 }
 
 TEST_F(QRDetailViewScreenshot, PadTwoColumnHeader)
 {
     environment.setUserInterfaceIdiom(platform::Environment::UserInterfaceIdiom::Pad);
-    environment.setHorizontalSizeClass(platform::Environment::UserInterfaceSizeClass::Regular);
-    auto view = makeView(QStringLiteral("https://orvanek.example/visitors/register"), QStringLiteral("Visitor sign-in"), true);
-    shoot(*view, QStringLiteral("pad"), QSize(820, 1180));
-    EXPECT_TRUE(view->isTwoColumnHeader());
+    Favorite *favorite = addFavorite(QStringLiteral("https://orvanek.example/visitors/register"), 1,
+                                     QStringLiteral("Visitor sign-in"));
+    main().save();
+    open(QSize(820, 1180));
+    shootDetail(QStringLiteral("pad"), favorite->uuid(), QStringLiteral("favoriteDetailSheet"));
+    QQuickItem *header = screen->inSheet(QStringLiteral("favoriteDetailSheet"), QStringLiteral("twoColumnHeader"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->isVisible());
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace records;
@@ -26,7 +28,8 @@ class SendletScreenshot : public ::testing::Test {
 protected:
     SendletScreenshot() { QDir().mkpath(sandbox.appGroup()); }
 
-    void shoot(const QString &name, const QStringList &arguments)
+    // `check` asserts on each picture what it must show.
+    void shoot(const QString &name, const QStringList &arguments, const std::function<void(const QImage &)> &check)
     {
         for (const QString& scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
             const QString file = screenshots::outputFolder() + QStringLiteral("/sendlet-%1-%2.png").arg(name, scheme);
@@ -49,8 +52,20 @@ protected:
             process.start(QStringLiteral(VELLUMO_BIN_DIR "/sendlet"), arguments);
             ASSERT_TRUE(process.waitForFinished(60000)) << name.toStdString();
             EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-            EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();
+            const QImage image(file);
+            ASSERT_FALSE(image.isNull()) << file.toStdString();
+            if (check)
+                check(image);
         }
+    }
+
+    // The sheet fills the lower part of the window with the code's picture: black modules on white.
+    static void sheetWithACode(const QImage &image)
+    {
+        const QRect sheet(0, image.height() / 4, image.width(), image.height() / 2);
+        EXPECT_GE(screenshots::contrastIn(image, sheet), 200);
+        // Above it, the window shows through dimmed: flat.
+        EXPECT_LT(screenshots::contrastIn(image, QRect(0, 0, image.width(), 4)), 20);
     }
 
     testing_support::Sandbox sandbox;
@@ -58,7 +73,7 @@ protected:
 
 TEST_F(SendletScreenshot, SharedLink)
 {
-    shoot("link", {"--url", "https://orvanek.example/visitors/register?desk=3"});
+    shoot("link", {"--url", "https://orvanek.example/visitors/register?desk=3"}, sheetWithACode);
 }
 
 TEST_F(SendletScreenshot, TextThatIsAFavourite)
@@ -71,12 +86,16 @@ TEST_F(SendletScreenshot, TextThatIsAFavourite)
                                     "WIFI:S:Orvanek Guest;T:WPA;P:correct horse battery;;"));
         context.save();
     }
-    shoot("favorite", {"--text", "WIFI:S:Orvanek Guest;T:WPA;P:correct horse battery;;"});
+    shoot("favorite", {"--text", "WIFI:S:Orvanek Guest;T:WPA;P:correct horse battery;;"}, sheetWithACode);
 }
 
 TEST_F(SendletScreenshot, NoContentAlert)
 {
-    shoot("no-content", {"--url", "not a link"});
+    // The alert stands in the middle of the window, its text dark on light or light on dark.
+    shoot("no-content", {"--url", "not a link"}, [](const QImage &image) {
+        const QRect middle(image.width() / 4, image.height() * 2 / 5, image.width() / 2, image.height() / 5);
+        EXPECT_GE(screenshots::contrastIn(image, middle), 100);
+    });
 }
 
 } // namespace

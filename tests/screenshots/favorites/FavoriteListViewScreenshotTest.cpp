@@ -52,7 +52,8 @@ protected:
     }
 
     // Shows the section in a phone-sized window, in light and in dark, and writes one PNG each.
-    void shoot(const QString &name, const std::function<void()> &beforeShot = {},
+    // `shown` names the item the picture must show drawn.
+    void shoot(const QString &name, const QString &shown, const std::function<void()> &beforeShot = {},
                const std::function<void()> &afterShot = {})
     {
         for (const auto scheme : {platform::Environment::ColorScheme::Light, platform::Environment::ColorScheme::Dark}) {
@@ -75,7 +76,11 @@ protected:
             settle();
             const QString scheme_ = scheme == platform::Environment::ColorScheme::Dark ? QStringLiteral("dark")
                                                                                         : QStringLiteral("light");
-            EXPECT_FALSE(screenshots::save(window, QStringLiteral("favorites-%1-%2").arg(name, scheme_)).isEmpty());
+            const QString file = screenshots::save(window, QStringLiteral("favorites-%1-%2").arg(name, scheme_));
+            EXPECT_FALSE(file.isEmpty());
+            EXPECT_TRUE(screenshots::drawsSomething(
+                QImage(file), qml_testing::QmlHarness::findItem(window.contentItem(), shown)))
+                << shown.toStdString();
             if (afterShot)
                 afterShot();
             // Back at rest for the next appearance.
@@ -97,21 +102,21 @@ protected:
 TEST_F(FavoriteListViewScreenshot, EmptyWithItsHint)
 {
     makeView();
-    shoot(QStringLiteral("empty"));
+    shoot(QStringLiteral("empty"), QStringLiteral("emptyHint"));
 }
 
 TEST_F(FavoriteListViewScreenshot, WithAndWithoutTitles)
 {
     addSample();
     makeView();
-    shoot(QStringLiteral("rows"));
+    shoot(QStringLiteral("rows"), QStringLiteral("favoriteSlot4"));
 }
 
 TEST_F(FavoriteListViewScreenshot, LiftedFavoriteFloatingOverTheList)
 {
     addSample();
     makeView();
-    shoot(QStringLiteral("lifted"), [this] {
+    shoot(QStringLiteral("lifted"), QStringLiteral("floatingCell"), [this] {
         screens::FavoriteList18 *list = view->list18();
         list->cells()[1]->pressBegan(0, 0);
         sandbox.clock().advance(0.5);

@@ -12,7 +12,8 @@ namespace {
 class HistoryListScreenshot : public HistoryWindow {
 protected:
     // The list in light and in dark, one PNG each ("history-<name>-light.png" ...).
-    void shoot(const QString &name, const std::function<void(QmlHarness &)> &beforeShot = {})
+    // `shown` names the item the picture must show drawn.
+    void shoot(const QString &name, const QString &shown, const std::function<void(QmlHarness &)> &beforeShot = {})
     {
         for (const auto scheme : {platform::Environment::ColorScheme::Light, platform::Environment::ColorScheme::Dark}) {
             environment.setColorScheme(scheme);
@@ -27,6 +28,7 @@ protected:
                                     name, scheme == platform::Environment::ColorScheme::Dark ? QStringLiteral("dark")
                                                                                               : QStringLiteral("light")));
             EXPECT_FALSE(file.isEmpty());
+            EXPECT_TRUE(screenshots::drawsSomething(QImage(file), harness.find<QQuickItem>(shown))) << shown.toStdString();
             EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
         }
     }
@@ -45,19 +47,19 @@ protected:
 
 TEST_F(HistoryListScreenshot, EmptyWithHint)
 {
-    shoot(QStringLiteral("empty"));
+    shoot(QStringLiteral("empty"), QStringLiteral("emptyHistoryText"));
 }
 
 TEST_F(HistoryListScreenshot, FiveRowsOfDifferentKinds)
 {
     storeFiveKinds();
-    shoot(QStringLiteral("rows"));
+    shoot(QStringLiteral("rows"), QStringLiteral("historyRow4"));
 }
 
 TEST_F(HistoryListScreenshot, RowMidSwipeShowsTheDeleteMark)
 {
     storeFiveKinds();
-    shoot(QStringLiteral("swipe"), [this](QmlHarness &) {
+    shoot(QStringLiteral("swipe"), QStringLiteral("deleteMark"), [this](QmlHarness &) {
         screens::HistoryCellView *cell = view->cellFor(view->histories()->resultsAs<History>()[1]);
         cell->setIsGestureActive(true);
         cell->dragChanged(-150);
@@ -69,7 +71,7 @@ TEST_F(HistoryListScreenshot, LockedWithOverlay)
 {
     storeFiveKinds();
     turnLockOn();
-    shoot(QStringLiteral("locked"), [this](QmlHarness &) { EXPECT_TRUE(view->lockShown()); });
+    shoot(QStringLiteral("locked"), QStringLiteral("unlockText"), [this](QmlHarness &) { EXPECT_TRUE(view->lockShown()); });
 }
 
 } // namespace

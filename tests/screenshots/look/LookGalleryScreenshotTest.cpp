@@ -10,6 +10,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QFileInfo>
+#include <QQuickItem>
 
 #include <gtest/gtest.h>
 
@@ -171,12 +172,15 @@ TEST_P(LookGalleryScreenshot, RowsToastAndSheet)
     harness.settle();
     const QString withToast = screenshots::save(harness.view(), QStringLiteral("look-gallery-") + scheme);
     EXPECT_TRUE(QFileInfo::exists(withToast)) << withToast.toStdString();
+    EXPECT_TRUE(screenshots::drawsSomething(QImage(withToast), harness.find<QQuickItem>(QStringLiteral("toastCard"))));
 
     scene->setProperty("showsToast", false);
     scene->setProperty("showsSheet", true);
     harness.settle();
     const QString withSheet = screenshots::save(harness.view(), QStringLiteral("look-sheet-") + scheme);
     EXPECT_TRUE(QFileInfo::exists(withSheet)) << withSheet.toStdString();
+    EXPECT_TRUE(screenshots::drawsIndicator(QImage(withSheet),
+                                            harness.find<QQuickItem>(QStringLiteral("sheetDragIndicator"))));
     EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
 }
 

@@ -1,130 +1,92 @@
-#include "app/scanner/ScannerFixture.h"
+#include "screenshots/support/MainScreenShots.h"
 
-#include "app/scanner/ScanOverlayView.h"
-#include "platform/ui/harness/QmlHarness.h"
-#include "screenshots/support/Screenshots.h"
+#include "app/importbar/TopButtonsView.h"
+#include "app/main/ContentView.h"
+#include "app/scanner/ScanQRViewController.h"
+#include "app/scanner/ScanViewRepresentable.h"
+#include "platform/camera/CameraPrivacySettings.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/camera/ImageFileCaptureDevice.h"
 
-#include <QQmlComponent>
-#include <QQuickView>
-#include <QTest>
+#include <QPainter>
 
-using scanner_tests::ScannerFixture;
+using screenshots::MainScreenShots;
 
 namespace {
 
-// The scanner sheet as the import bar presents it: black, the camera picture, and the overlay.
-const char *hostQml = R"(
-import QtQuick
-import Vellumo.Platform
-import Vellumo.App
-
-Item {
-    id: host
-    required property QtObject representable
-    required property QtObject overlay
-
-    Rectangle {
-        anchors.fill: parent
-        color: host.overlay.environment.theme.background
-    }
-    Sheet {
-        environment: host.overlay.environment
-        presentation: host.overlay.presentation
-        isPresented: true
-
-        Item {
-            anchors.fill: parent
-            Rectangle {
-                anchors.fill: parent
-                color: "black"
-            }
-            ScanViewRepresentable {
-                id: camera
-                anchors.fill: parent
-                representable: host.representable
-            }
-            ScanOverlayView {
-                anchors.fill: parent
-                overlay: host.overlay
-                backdrop: camera
-            }
-        }
-    }
-}
-)";
-
-class ScannerScreenshot : public ScannerFixture {
+// The scanner sheet as the import bar's camera button opens it, over a camera of pictures: black, the camera's
+// picture, the overlay and the sheet's drag indicator.
+class ScannerScreenshot : public MainScreenShots {
 protected:
-    void SetUp() override
+    ScannerScreenshot()
     {
-        static const bool installed = [] {
-            qml_testing::QmlHarness::animationDriver().install();
-            return true;
-        }();
-        Q_UNUSED(installed);
+        previousSystem = platform::CameraSystem::setShared(cameras);
+        previousSettings = platform::CameraPrivacySettings::setShared(privacySettings);
+    }
+    ~ScannerScreenshot() override
+    {
+        screen.reset();
+        platform::CameraSystem::setShared(previousSystem);
+        platform::CameraPrivacySettings::setShared(previousSettings);
     }
 
-    static void settleWindow()
+    void openScanner()
     {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::processEvents();
-            qml_testing::QmlHarness::animationDriver().advanceBy(2000);
-        }
-        QCoreApplication::processEvents();
+        open();
+        screen->click(item(QStringLiteral("scanButton")));
+        ASSERT_TRUE(screen->waitForSheet(QStringLiteral("scannerSheet")));
     }
+    QQuickItem *inScanner(const QString &name) const { return screen->inSheet(QStringLiteral("scannerSheet"), name); }
 
-    // Opens the scanner sheet in light and in dark and writes scanner-<name>-<scheme>.png; the camera shows the
-    // picture given (none: no frame arrives).
-    void shoot(const QString &name, const QImage &picture)
-    {
-        for (const auto scheme : {platform::Environment::ColorScheme::Light, platform::Environment::ColorScheme::Dark}) {
-            environment.setColorScheme(scheme);
-            representable = std::make_unique<app::ScanViewRepresentable>(
-                noPermission, [this](const QString &text) { results << text; }, &environment);
-            app::ScanOverlayView overlay(noPermission, &environment);
-            QQuickView window;
-            window.setResizeMode(QQuickView::SizeRootObjectToView);
-            window.setColor(Qt::black);
-            QQmlComponent host(window.engine());
-            host.setData(hostQml, QUrl(QStringLiteral("qrc:/ScannerScreenshotHost.qml")));
-            QObject *root = host.createWithInitialProperties(
-                {{QStringLiteral("representable"), QVariant::fromValue<QObject *>(representable.get())},
-                 {QStringLiteral("overlay"), QVariant::fromValue<QObject *>(&overlay)}});
-            ASSERT_NE(root, nullptr) << host.errorString().toStdString();
-            window.setContent(host.url(), &host, root);
-            window.resize(390, 844);
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            settleWindow();
-            if (!picture.isNull()) {
-                settle();
-                ASSERT_TRUE(device->deliverImage(picture));
-            }
-            settleWindow();
-            const QString file = screenshots::save(
-                window, QStringLiteral("scanner-%1-%2").arg(name, scheme == platform::Environment::ColorScheme::Dark
-                                                                         ? QStringLiteral("dark")
-                                                                         : QStringLiteral("light")));
-            EXPECT_FALSE(file.isEmpty());
-            // The code in the picture is read, but its report waits for the main queue, which the test holds.
-            EXPECT_TRUE(results.isEmpty());
-            delete root;
-            representable.reset();
-        }
-    }
+    std::shared_ptr<platform::ImageFileCaptureDevice> device = std::make_shared<platform::ImageFileCaptureDevice>(
+        platform::ImageFileCaptureDevice::Configuration{1.0, 6.0, true, {}, {}, {}});
+    std::shared_ptr<platform::StaticCameraSystem> cameras = std::make_shared<platform::StaticCameraSystem>(device);
+    std::shared_ptr<platform::CameraPrivacySettingsRecorder> privacySettings =
+        std::make_shared<platform::CameraPrivacySettingsRecorder>();
+    std::shared_ptr<platform::CameraSystem> previousSystem;
+    std::shared_ptr<platform::CameraPrivacySettings> previousSettings;
 };
 
-TEST_F(ScannerScreenshot, CameraPictureWithACode)
+// A street seen through the camera (no code in it, so the scanner stays open for the picture).
+TEST_F(ScannerScreenshot, CameraPicture)
 {
-    shoot(QStringLiteral("camera"), cameraPicture(QStringLiteral("https://orvanek.example/menu?table=12"), QSize(720, 1280)));
-    EXPECT_FALSE(noPermission.get());
+    openScanner();
+    QImage picture(720, 1280, QImage::Format_RGB32);
+    picture.fill(QColor(120, 124, 118));
+    QPainter(&picture).fillRect(0, 700, 720, 580, QColor(60, 64, 70));
+    // Frames until one has reached the picture.
+    ASSERT_TRUE(screen->waitUntil([&] {
+        app::ScanViewRepresentable *view = screen->content().topButtons()->scanView();
+        app::ScanQRViewController *controller = view ? view->controller() : nullptr;
+        platform::VideoPreviewLayer *preview = controller ? controller->videoPreviewLayer() : nullptr;
+        if (preview && preview->framesShown() > 0)
+            return true;
+        device->deliverImage(picture);
+        return false;
+    }));
+    shoot(QStringLiteral("scanner-camera"), [&](const QImage &image) {
+        EXPECT_TRUE(screenshots::drawsIndicator(image, inScanner(QStringLiteral("sheetDragIndicator"))));
+        EXPECT_TRUE(screenshots::drawsSomething(image, inScanner(QStringLiteral("hintText"))));
+        // The camera's picture fills the sheet: beside the viewfinder it is not the black behind it. (The software
+        // renderer draws no video.)
+        const QQuickItem *viewfinder = inScanner(QStringLiteral("viewfinder"));
+        ASSERT_NE(viewfinder, nullptr);
+        const QPointF beside = viewfinder->mapToScene(QPointF(-20, -20));
+        if (screenshots::rendersEffects()) {
+            EXPECT_GT(screenshots::distance(screenshots::colourAt(image, beside), Qt::black), 40);
+        }
+    });
+    EXPECT_TRUE(screen->content().topButtons()->isPresentingScanner());
 }
 
 TEST_F(ScannerScreenshot, PermissionDenied)
 {
     cameras->status = platform::AuthorizationStatus::Denied;
-    shoot(QStringLiteral("permission-denied"), QImage());
-    EXPECT_TRUE(noPermission.get());
+    openScanner();
+    shoot(QStringLiteral("scanner-permission-denied"), [&](const QImage &image) {
+        EXPECT_TRUE(screenshots::drawsIndicator(image, inScanner(QStringLiteral("sheetDragIndicator"))));
+        EXPECT_TRUE(screenshots::drawsSomething(image, inScanner(QStringLiteral("permissionText"))));
+    });
 }
 
 } // namespace

@@ -1,87 +1,72 @@
-#include "app/settings/SettingsFixture.h"
+#include "screenshots/support/MainScreenShots.h"
 
-#include "platform/ui/harness/QmlHarness.h"
-#include "screenshots/support/Screenshots.h"
+#include "app/main/ContentView.h"
+#include "app/settings/SettingsView.h"
+#include "platform/auth/LocalAuthentication.h"
+#include "records/settings/PublicSettings.h"
 
-#include <QQmlComponent>
-#include <QQuickView>
-
-using settings_tests::SettingsFixture;
+using screenshots::MainScreenShots;
 
 namespace {
 
-class SettingsScreenshot : public SettingsFixture {
+// The settings sheet as the favourites' gear opens it, and the sheets the settings open over it.
+class SettingsScreenshot : public MainScreenShots {
 protected:
-    void SetUp() override
+    SettingsScreenshot() { previousAuthenticator = platform::Authenticator::setShared(authenticator); }
+    ~SettingsScreenshot() override
     {
-        static const bool installed = [] {
-            qml_testing::QmlHarness::animationDriver().install();
-            return true;
-        }();
-        Q_UNUSED(installed);
+        screen.reset();
+        platform::Authenticator::setShared(previousAuthenticator);
     }
 
-    void settle()
+    app::SettingsView &openSettings()
     {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::processEvents();
-            sandbox.clock().runPending();
-            qml_testing::QmlHarness::animationDriver().advanceBy(2000);
-        }
-        QCoreApplication::processEvents();
+        open();
+        screen->click(item(QStringLiteral("favoriteListView.settings")));
+        EXPECT_TRUE(screen->waitForSheet(QStringLiteral("settingsSheet")));
+        return *screen->content().settingsView();
+    }
+    // The sheet of that name shows its drag indicator and the item of that name.
+    void shootSheet(const QString &name, const QString &sheet, const QString &shown)
+    {
+        shoot(QStringLiteral("settings-") + name, [&](const QImage &image) {
+            EXPECT_TRUE(screenshots::drawsIndicator(image, screen->inSheet(sheet, QStringLiteral("sheetDragIndicator"))));
+            EXPECT_TRUE(screenshots::drawsSomething(image, screen->inSheet(sheet, shown))) << shown.toStdString();
+        });
     }
 
-    // Shows a fresh settings sheet in light and in dark and writes settings-<name>-<scheme>.png.
-    void shoot(const QString &name, const std::function<void(app::SettingsView &)> &beforeShot = {})
-    {
-        for (const auto scheme : {platform::Environment::ColorScheme::Light, platform::Environment::ColorScheme::Dark}) {
-            environment.setColorScheme(scheme);
-            auto view = makeView();
-            QQuickView window;
-            window.setResizeMode(QQuickView::SizeRootObjectToView);
-            window.setColor(Qt::black);
-            QQmlComponent host(window.engine());
-            host.setData(screenshots::sheetHostQml("Vellumo.App", "SettingsView"), QUrl(QStringLiteral("qrc:/SettingsScreenshotHost.qml")));
-            QObject *root = host.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject *>(view.get())}});
-            ASSERT_NE(root, nullptr) << host.errorString().toStdString();
-            window.setContent(host.url(), &host, root);
-            window.resize(390, 844);
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            settle();
-            if (beforeShot)
-                beforeShot(*view);
-            settle();
-            const QString file = screenshots::save(
-                window, QStringLiteral("settings-%1-%2").arg(name, scheme == platform::Environment::ColorScheme::Dark
-                                                                     ? QStringLiteral("dark")
-                                                                     : QStringLiteral("light")));
-            EXPECT_FALSE(file.isEmpty()) << name.toStdString();
-        }
-    }
+    std::shared_ptr<platform::ScriptedAuthenticator> authenticator = std::make_shared<platform::ScriptedAuthenticator>();
+    std::shared_ptr<platform::Authenticator> previousAuthenticator;
 };
 
 TEST_F(SettingsScreenshot, SheetWithoutTheOnboardingRow)
 {
     authenticator->type = platform::LABiometryType::FaceID;
-    shoot(QStringLiteral("sheet"));
+    records::PublicSettings::shared().setHideOnboarding(false);
+    openSettings();
+    shootSheet(QStringLiteral("sheet"), QStringLiteral("settingsSheet"), QStringLiteral("exportRow"));
 }
 
 TEST_F(SettingsScreenshot, SheetWithTheOnboardingRowAndTheLockOn)
 {
-    settings.setHideOnboarding(true);
-    settings.setLockHistory(true);
-    shoot(QStringLiteral("sheet-onboarding"));
+    records::PublicSettings::shared().setLockHistory(true);
+    openSettings();
+    shootSheet(QStringLiteral("sheet-onboarding"), QStringLiteral("settingsSheet"), QStringLiteral("exportRow"));
 }
 
 TEST_F(SettingsScreenshot, ShareTheAppSheet)
 {
-    shoot(QStringLiteral("share-the-app"), [](app::SettingsView &view) { view.shareThisApp(); });
+    openSettings().shareThisApp();
+    ASSERT_TRUE(screen->waitForSheet(QStringLiteral("shareTheAppSheet")));
+    shootSheet(QStringLiteral("share-the-app"), QStringLiteral("shareTheAppSheet"), QStringLiteral("shareTheAppCode"));
 }
 
 TEST_F(SettingsScreenshot, AcknowledgmentsSheet)
 {
-    shoot(QStringLiteral("acknowledgments"), [](app::SettingsView &view) { view.showAcknowledgments(); });
+    openSettings().showAcknowledgments();
+    ASSERT_TRUE(screen->waitForSheet(QStringLiteral("acknowledgmentsSheet")));
+    shootSheet(QStringLiteral("acknowledgments"), QStringLiteral("acknowledgmentsSheet"),
+               QStringLiteral("projectRow0"));
 }
 
 } // namespace

@@ -7,7 +7,12 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QRect>
+
+#include <algorithm>
+#include <cstdlib>
 #include <QString>
 
 namespace screenshots {
@@ -37,35 +42,58 @@ inline QString save(QQuickWindow &window, const QString &name)
     return !image.isNull() && image.save(path) ? path : QString();
 }
 
-// QML that shows a screen as a person sees it: the view of the given QML type (of the module that is imported),
-// given its object as the host's required property "view", presented in a sheet over the window of its presenter.
-inline QByteArray sheetHostQml(const char *module, const char *viewType)
+// What an item covers in a picture of its window (in the picture's pixels).
+inline QRect pixelsOf(const QImage &image, const QQuickItem *item)
 {
-    return QByteArray(R"(
-import QtQuick
-import Vellumo.Platform
-import )") + module + R"(
+    const QRectF frame = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const qreal scale = image.devicePixelRatio();
+    return QRect(QPointF(frame.topLeft() * scale).toPoint(), QPointF(frame.bottomRight() * scale).toPoint())
+        .intersected(image.rect());
+}
 
-Item {
-    id: host
-    required property QtObject view
+// The colour drawn at a point of the window.
+inline QColor colourAt(const QImage &image, QPointF scenePoint)
+{
+    const QPoint pixel = (scenePoint * image.devicePixelRatio()).toPoint();
+    return image.rect().contains(pixel) ? image.pixelColor(pixel) : QColor();
+}
 
-    Rectangle {
-        anchors.fill: parent
-        color: host.view.environment.theme.secondaryBackground
-    }
-    Sheet {
-        environment: host.view.environment
-        presentation: host.view.presentation
-        isPresented: true
+// How far apart two colours are: the largest difference of their channels (0 to 255).
+inline int distance(const QColor &a, const QColor &b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
 
-        )" + viewType + R"( {
-            anchors.fill: parent
-            view: host.view
+// How far apart the lightest and the darkest pixel of a part of the picture lie (0 to 255).
+inline int contrastIn(const QImage &image, const QRect &part)
+{
+    const QRect area = part.intersected(image.rect());
+    int lightest = 0;
+    int darkest = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            lightest = std::max(lightest, grey);
+            darkest = std::min(darkest, grey);
         }
     }
+    return area.isEmpty() ? 0 : lightest - darkest;
 }
-)";
+
+// The item's part of the picture holds a drawing (text, a code, an edge), not one flat colour: its lightest and
+// darkest pixels lie at least `contrast` apart.
+inline bool drawsSomething(const QImage &image, const QQuickItem *item, int contrast = 60)
+{
+    return item && item->isVisible() && contrastIn(image, pixelsOf(image, item)) >= contrast;
+}
+
+// A drag indicator is drawn where the item stands: its centre stands out from the sheet 10 points below it.
+inline bool drawsIndicator(const QImage &image, const QQuickItem *indicator)
+{
+    if (!indicator || !indicator->isVisible() || indicator->opacity() < 1)
+        return false;
+    const QPointF centre = indicator->mapToScene(QPointF(indicator->width() / 2, indicator->height() / 2));
+    return distance(colourAt(image, centre), colourAt(image, centre + QPointF(0, 10))) >= 12;
 }
 
 } // namespace screenshots
