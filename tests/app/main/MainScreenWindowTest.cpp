@@ -7,7 +7,6 @@
 #include "screens/favorites/FavoriteList18.h"
 
 #include <QQuickItem>
-#include <QSignalSpy>
 
 using namespace records;
 
@@ -265,7 +264,11 @@ TEST_F(MainScreenWindow, TheLayoutAnimatesWhenBothListsBecomeEmpty)
     open();
     QObject *animation = screen->find<QObject>(QStringLiteral("historyHeightAnimation"));
     ASSERT_NE(animation, nullptr);
-    QSignalSpy animating(&screen->content(), &app::ContentView::animatesLayoutChanged);
+    // At each change: whether the layout animates, and whether the history's height follows with an animation.
+    QList<std::pair<bool, bool>> animating;
+    QObject::connect(&screen->content(), &app::ContentView::animatesLayoutChanged, animation, [&] {
+        animating.append({screen->content().animatesLayout(), animation->property("enabled").toBool()});
+    });
     const QList<History *> histories = main().fetch<History>();
     ASSERT_EQ(histories.size(), 2);
 
@@ -276,10 +279,8 @@ TEST_F(MainScreenWindow, TheLayoutAnimatesWhenBothListsBecomeEmpty)
     EXPECT_FALSE(animation->property("enabled").toBool());
 
     main().deleteModel(histories[1]);
-    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->content().bothEmpty(); }));
-    EXPECT_TRUE(screen->content().animatesLayout());
-    EXPECT_TRUE(animation->property("enabled").toBool());
-    EXPECT_TRUE(MainScreen::waitFor([this] { return !screen->content().animatesLayout(); }));
+    ASSERT_TRUE(MainScreen::waitFor([&] { return screen->content().bothEmpty() && animating.size() == 2; }));
+    EXPECT_EQ(animating, (QList<std::pair<bool, bool>>{{true, true}, {false, false}}));
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
