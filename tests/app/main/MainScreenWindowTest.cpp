@@ -162,16 +162,26 @@ TEST_P(PointerInput, HoldAndDragReordersTheStoredFavorites)
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
-// A sideways swipe on the tips turns the page, and the import page highlights the import bar.
-TEST_P(PointerInput, ASwipeOnTheTipsTurnsThePage)
+// Drags on the tips card: sideways they turn the page, a little straight down counts as to the left, one that
+// goes further than 30 points up or down turns nothing; the import page highlights the import bar.
+TEST_P(PointerInput, DragsOnTheTipsSwipe)
 {
     PublicSettings::shared().setHideOnboarding(false);
     open();
-    QQuickItem *card = item(QStringLiteral("tipsCard"));
-    ASSERT_NE(card, nullptr);
-    const QPoint from = MainScreen::centre(card);
-    screen->drag(GetParam(), from, from - QPoint(120, 0));
-    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->content().tipsView()->page() == 1; }));
+    app::TipsView *tips = screen->content().tipsView();
+    const struct {
+        QPoint by;
+        int page;
+    } drags[] = {{{-120, 10}, 1}, {{-120, 45}, 1}, {{120, -5}, 0}, {{0, 20}, 1}};
+    for (const auto &drag : drags) {
+        QQuickItem *card = item(QStringLiteral("tipsCard"));
+        ASSERT_NE(card, nullptr);
+        const QPoint from = card->mapToScene(QPointF(card->width() / 2, 40)).toPoint();
+        screen->drag(GetParam(), from, from + drag.by);
+        letMainQueueRun(2 * app::TipsView::pageChangeDelay); // the page change a drag schedules has run
+        EXPECT_EQ(tips->page(), drag.page) << drag.by.x() << ", " << drag.by.y();
+        EXPECT_TRUE(MainScreen::waitFor([this] { return !scrolling(); }));
+    }
     EXPECT_TRUE(screen->content().topButtons()->highlight());
     EXPECT_EQ(scrolled(), 0);
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();

@@ -35,18 +35,6 @@ protected:
         harness.settle();
     }
 
-    // A mouse drag across the card in steps, from its middle.
-    void drag(QPointF by)
-    {
-        QQuickItem *card = item(QStringLiteral("tipsCard"));
-        const QPoint from = card->mapToScene(QPointF(card->width() / 2, 40)).toPoint();
-        QTest::mousePress(&harness.view(), Qt::LeftButton, Qt::NoModifier, from);
-        for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(&harness.view(), from + (by * step / 10).toPoint(), 10);
-        QTest::mouseRelease(&harness.view(), Qt::LeftButton, Qt::NoModifier, from + by.toPoint(), 10);
-        harness.settle();
-    }
-
     testing_support::Sandbox sandbox;
     PublicSettings settings{std::make_shared<platform::UserDefaults>(sandbox.path() + QStringLiteral("/group.plist"))};
     platform::Environment environment;
@@ -82,25 +70,6 @@ TEST_F(TipsViewQml, ButtonsWalkThePagesAndCloseHidesTheOnboarding)
     wait();
     harness.click(item(QStringLiteral("tipsView.close")));
     EXPECT_TRUE(settings.hideOnboarding());
-    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
-}
-
-TEST_F(TipsViewQml, DragsOnTheCardSwipe)
-{
-    load();
-    drag(QPointF(-120, 10)); // left
-    wait();
-    EXPECT_EQ(view.page(), 1);
-    drag(QPointF(-120, 45)); // too far up or down: no swipe
-    wait();
-    EXPECT_EQ(view.page(), 1);
-    drag(QPointF(120, -5)); // right
-    wait();
-    EXPECT_EQ(view.page(), 0);
-    EXPECT_FALSE(highlighted.get());
-    drag(QPointF(0, 20)); // straight down a little: counts as left
-    wait();
-    EXPECT_EQ(view.page(), 1);
     EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
 }
 
