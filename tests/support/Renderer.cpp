@@ -44,8 +44,9 @@ const char *apiName(QSGRendererInterface::GraphicsApi api)
 // Watches every Qt Quick window as it is first exposed, before its scene graph starts.
 class RendererCheck : public QObject {
 public:
-    explicit RendererCheck(QSGRendererInterface::GraphicsApi api)
-        : m_api(api)
+    RendererCheck(QSGRendererInterface::GraphicsApi api, QObject *parent)
+        : QObject(parent)
+        , m_api(api)
     {
     }
 
@@ -93,8 +94,10 @@ void chooseRenderer()
 
 void checkRendererOfEveryWindow()
 {
-    if (const auto api = chosenApi())
-        QCoreApplication::instance()->installEventFilter(new RendererCheck(*api));
+    if (const auto api = chosenApi()) {
+        QCoreApplication *application = QCoreApplication::instance();
+        application->installEventFilter(new RendererCheck(*api, application));
+    }
 }
 
 } // namespace testing_support
