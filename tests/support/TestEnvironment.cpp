@@ -41,6 +41,11 @@ QString readTextFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+void deliverEveryTouchMove()
+{
+    qputenv("QML_NO_TOUCH_COMPRESSION", "1");
+}
+
 bool runEventLoopUntil(const std::function<bool()> &condition, int boundMs)
 {
     if (condition())

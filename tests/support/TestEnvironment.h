@@ -27,6 +27,10 @@ bool runEventLoopUntil(const std::function<bool()> &condition, int boundMs = 600
 // A file's whole text as UTF-8; empty when it cannot be read (yet).
 QString readTextFile(const QString &path);
 
+// Qt Quick holds touch moves back until the next frame and merges them; a hand's moves come frames apart, so each is
+// delivered as it comes. Takes effect when called before the process's first touch.
+void deliverEveryTouchMove();
+
 // Sets an environment variable for the life of the object and puts the old value back after.
 class ScopedEnv {
 public:

@@ -47,9 +47,7 @@ public:
             sandbox.clock().runPending();
         if (!m_clock)
             sandbox.clock().uninstall();
-        // Qt Quick holds touch moves back until the next frame and merges them; a hand's moves come frames apart,
-        // so each is delivered as it comes.
-        qputenv("QML_NO_TOUCH_COMPRESSION", "1");
+        testing_support::deliverEveryTouchMove();
         m_previousHandler = qInstallMessageHandler(&MainScreen::collectWarning);
         warnings().clear();
         m_application = std::make_unique<app::VellumoApp>(&environment);

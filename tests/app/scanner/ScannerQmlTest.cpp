@@ -105,16 +105,14 @@ TEST_F(ScannerQml, ControllerViewShowsTheCameraAndZoomsWithTheWheel)
     EXPECT_DOUBLE_EQ(device->videoZoomFactor(), 1.0);
 
     // Two fingers moving apart zoom in by the pinch's scale (counted from where the pinch was recognised).
+    // Each move delivered as it comes, so that the pinch is recognised at the same step whatever the machine's speed.
+    testing_support::deliverEveryTouchMove();
     static QPointingDevice *touchscreen = QTest::createTouchDevice();
     QTest::touchEvent(&window, touchscreen).press(0, QPoint(145, 422)).press(1, QPoint(245, 422));
     for (int step = 1; step <= 10; ++step) {
-        // Qt Quick holds a touch move until the next frame and merges it with any later one; each step waits for
-        // its frame, so that the pinch is recognised at the same step whatever the machine's speed.
-        QSignalSpy frame(&window, &QQuickWindow::frameSwapped);
         QTest::touchEvent(&window, touchscreen)
             .move(0, QPoint(145 - 5 * step, 422))
             .move(1, QPoint(245 + 5 * step, 422));
-        ASSERT_TRUE(frame.count() > 0 || frame.wait(10000));
         harness.settle();
     }
     QTest::touchEvent(&window, touchscreen).release(0, QPoint(95, 422)).release(1, QPoint(295, 422));
