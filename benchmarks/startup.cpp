@@ -181,8 +181,8 @@ void BM_Startup(benchmark::State &state, Renderer renderer, Store store)
         const std::string folder = std::string(name) == "XDG_RUNTIME_DIR" ? "runtime" : name;
         environment.push_back(std::string(name) + "=" + (home / folder).string());
     }
-    // Apart from any instance the user runs.
-    environment.push_back("VELLUMO_INSTANCE_NAME=" + (home / "runtime" / "instance").string());
+    // Apart from any instance the user runs: the runtime folder is the home's own, the instance's name the default.
+    environment.push_back("VELLUMO_INSTANCE_NAME");
     environment.push_back("VELLUMO_APP_GROUP_DIR=" + (home / "group").string());
     if (store == Store::withCodes)
         storeCodes(home / "group");

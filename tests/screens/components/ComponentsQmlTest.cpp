@@ -3,6 +3,7 @@
 #include "screens/components/AddRoundedBackground.h"
 #include "screens/components/DocumentPickerViewRepresentable.h"
 #include "screens/components/GradientBackgroundView.h"
+#include "screens/components/RoundedBackgroundPainting.h"
 #include "screens/components/RoundedButtonStyle.h"
 #include "screens/components/SelectableTextViewRepresentable.h"
 #include "support/QtLeaksIgnored.h"
@@ -37,37 +38,41 @@ TEST_F(ComponentsQml, AddRoundedBackgroundDrawsItsObjectAndGrowsWhenPressed)
     QmlHarness harness;
     QObject *item = harness.load(QStringLiteral("AddRoundedBackground.qml"), {{"object", object(&background)}});
     ASSERT_NE(item, nullptr) << harness.errors().join('\n').toStdString();
-    auto *fill = harness.find<QQuickItem>(QStringLiteral("roundedBackgroundFill"));
-    ASSERT_NE(fill, nullptr);
-    EXPECT_EQ(fill->property("color").value<QColor>(), background.fillColor());
-    EXPECT_EQ(fill->property("radius").toDouble(), 12);
+    auto *painting = harness.find<screens::RoundedBackgroundPainting>(QStringLiteral("roundedBackgroundPainting"));
+    ASSERT_NE(painting, nullptr);
+    // The card keeps the item's size; the picture reaches around it for the shadow.
+    auto *card = qobject_cast<QQuickItem *>(item);
+    EXPECT_EQ(painting->look().size, card->size());
+    EXPECT_EQ(painting->size(), card->size() + QSizeF(2, 2) * painting->shadowMargin());
+    EXPECT_EQ(painting->look().fillColor, background.fillColor());
+    EXPECT_EQ(painting->look().radius, 12);
+    EXPECT_EQ(painting->look().shadowRadius, background.shadowRadius());
     background.setIsPressed(true);
     harness.settle();
     EXPECT_NEAR(item->property("scale").toDouble(), 1.02, 1e-6);
+    EXPECT_NEAR(painting->look().shadowRadius, background.shadowRadius(), 1e-6);
+    EXPECT_NEAR(painting->look().sheenOpacity, background.sheenOpacity(), 1e-6);
     environment.setColorScheme(platform::Environment::ColorScheme::Dark);
-    EXPECT_EQ(fill->property("color").value<QColor>(), background.fillColor());
+    EXPECT_EQ(painting->look().fillColor, background.fillColor());
+    EXPECT_EQ(painting->look().innerGlowOpacity, background.innerGlowOpacity());
 }
 
-// Every card of the lists has one; under the software renderer its blurs and shadow cannot draw, and made anyway they
-// built their shaders for each card at start-up.
-TEST_F(ComponentsQml, AddRoundedBackgroundMakesShaderEffectsOnlyWhereTheyDraw)
+// Every card of the lists has one. Blurred on the graphics card, each took about ten offscreen textures and built its
+// shaders when made; drawn as a shared picture it needs none, under either renderer.
+TEST_F(ComponentsQml, AddRoundedBackgroundMakesNoShaderEffectsNorOffscreenLayers)
 {
     screens::AddRoundedBackground background(&environment, 12);
     QmlHarness harness;
     QObject *item = harness.load(QStringLiteral("AddRoundedBackground.qml"), {{"object", object(&background)}});
     ASSERT_NE(item, nullptr) << harness.errors().join('\n').toStdString();
-    int shaderEffects = 0;
-    std::function<void(QQuickItem *)> count = [&](QQuickItem *parent) {
+    std::function<void(QQuickItem *)> expectPlain = [&](QQuickItem *parent) {
         for (QQuickItem *child : parent->childItems()) {
-            shaderEffects += child->inherits("QQuickShaderEffect");
-            count(child);
+            EXPECT_FALSE(child->inherits("QQuickShaderEffect")) << child->metaObject()->className();
+            EXPECT_FALSE(child->inherits("QQuickShaderEffectSource")) << child->metaObject()->className();
+            expectPlain(child);
         }
     };
-    count(qobject_cast<QQuickItem *>(item));
-    if (item->property("effects").toBool())
-        EXPECT_GT(shaderEffects, 0);
-    else
-        EXPECT_EQ(shaderEffects, 0);
+    expectPlain(qobject_cast<QQuickItem *>(item));
 }
 
 TEST_F(ComponentsQml, RoundedButtonReportsItsPressToTheStyleAndIsClicked)
