@@ -2,15 +2,14 @@
 
 #include "RoundedBackgroundColors.h"
 
+#include <QPainter>
 #include <QQuickWindow>
-#include <QSGImageNode>
 
 namespace screens {
 
 RoundedBackgroundPainting::RoundedBackgroundPainting(QQuickItem *parent)
-    : QQuickItem(parent)
+    : QQuickPaintedItem(parent)
 {
-    setFlag(ItemHasContents);
     connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
     connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
     connect(this, &RoundedBackgroundPainting::lookChanged, this, [this] { update(); });
@@ -73,28 +72,11 @@ RoundedBackgroundLook RoundedBackgroundPainting::look() const
     return look;
 }
 
-QSGNode *RoundedBackgroundPainting::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
+void RoundedBackgroundPainting::paint(QPainter *painter)
 {
-    auto *image = static_cast<QSGImageNode *>(node);
     const QImage picture = roundedBackgroundPicture(look());
-    if (picture.isNull()) {
-        delete image;
-        return nullptr;
-    }
-    if (!image) {
-        image = window()->createImageNode();
-        image->setOwnsTexture(true);
-        image->setFiltering(QSGTexture::Linear);
-        m_textureKey = 0;
-    }
-    if (picture.cacheKey() != m_textureKey) {
-        // The node owns its texture and drops the one it had.
-        image->setTexture(window()->createTextureFromImage(picture));
-        m_textureKey = picture.cacheKey();
-    }
-    image->setSourceRect(QRectF(QPointF(0, 0), image->texture()->textureSize()));
-    image->setRect(boundingRect());
-    return image;
+    if (!picture.isNull())
+        painter->drawImage(QPointF(0, 0), picture);
 }
 
 } // namespace screens

@@ -4,15 +4,15 @@
 #include "RoundedBackgroundPicture.h"
 
 #include <QPointer>
-#include <QQuickItem>
+#include <QQuickPaintedItem>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 namespace screens {
 
-// Draws an AddRoundedBackground as its shared picture (RoundedBackgroundPicture), the same under every renderer, as
-// one texture made straight from the picture. The item covers the card and the room of its shadow: shadowMargin on
-// each side. The animated values of the pressed look come from QML.
-class RoundedBackgroundPainting : public QQuickItem {
+// Draws an AddRoundedBackground as its shared picture (RoundedBackgroundPicture), the same under every renderer. The
+// item covers the card and the room of its shadow: shadowMargin on each side. The animated values of the pressed look
+// come from QML.
+class RoundedBackgroundPainting : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(screens::AddRoundedBackground *object READ object WRITE setObject NOTIFY objectChanged)
@@ -36,9 +36,7 @@ public:
 
     // What is drawn now; empty without an object or a size.
     RoundedBackgroundLook look() const;
-
-protected:
-    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
+    void paint(QPainter *painter) override;
 
 signals:
     void objectChanged();
@@ -52,8 +50,6 @@ private:
     double m_sheenOpacity = 0;
     double m_shadowOpacity = 0;
     double m_shadowRadius = 0;
-    // The picture the texture was made from (render thread).
-    qint64 m_textureKey = 0;
 };
 
 } // namespace screens
