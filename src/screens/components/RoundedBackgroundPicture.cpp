@@ -237,11 +237,9 @@ QImage roundedBackgroundPicture(const RoundedBackgroundLook &look)
     // Pictures are drawn where each window renders, maybe on threads of their own.
     static QMutex mutex;
     // A picture is kept once its look is asked for again (rows of one size): the many looks of a card that grows or
-    // springs are each drawn once, and keeping them would only hold memory. The last one drawn waits for that second
-    // asking, so rows do not draw it twice. In kilobytes: the pictures of a few sizes of rows and steps of a press.
+    // springs are each drawn once, and keeping them would only hold memory. In kilobytes: the pictures of a few
+    // sizes of rows and of the steps of a press.
     static QCache<QString, QImage> pictures(4 * 1024);
-    static QString lastKey;
-    static QImage last;
     static QStringList drawnOnce;
     constexpr qsizetype drawnOnceKept = 32;
     const RoundedBackgroundLook steps = rounded(look);
@@ -249,7 +247,7 @@ QImage roundedBackgroundPicture(const RoundedBackgroundLook &look)
     QMutexLocker locker(&mutex);
     if (const QImage *picture = pictures.object(key))
         return *picture;
-    const QImage picture = key == lastKey ? last : draw(steps);
+    QImage picture = draw(steps);
     if (drawnOnce.removeOne(key)) {
         pictures.insert(key, new QImage(picture), std::max<qsizetype>(1, picture.sizeInBytes() / 1024));
     } else {
@@ -257,8 +255,6 @@ QImage roundedBackgroundPicture(const RoundedBackgroundLook &look)
         if (drawnOnce.size() > drawnOnceKept)
             drawnOnce.removeFirst();
     }
-    lastKey = key;
-    last = picture;
     return picture;
 }
 

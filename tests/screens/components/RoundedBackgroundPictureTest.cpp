@@ -61,14 +61,14 @@ TEST(RoundedBackgroundPicture, PressedSheenIsBrighterAndShadowTighter)
     EXPECT_LT(at(pressed, 100, 64).alpha(), at(resting, 100, 64).alpha());
 }
 
-// Rows of one size share one picture; a look seen once (a card growing) is not kept.
+// Rows of one size share a picture from the second on; a look seen once (a card growing) is not kept.
 TEST(RoundedBackgroundPicture, EqualLooksShareOnePictureAndSizesFollowThePixelRatio)
 {
     screens::RoundedBackgroundLook row = look();
     row.size = QSizeF(180, 44);
     const QImage first = screens::roundedBackgroundPicture(row);
     const QImage second = screens::roundedBackgroundPicture(row);
-    EXPECT_EQ(second.cacheKey(), first.cacheKey()); // drawn once
+    EXPECT_EQ(second, first);
     screens::RoundedBackgroundLook almost = row;
     almost.shadowRadius += 0.01; // an animation step too small to see
     EXPECT_EQ(screens::roundedBackgroundPicture(row).cacheKey(), second.cacheKey());
