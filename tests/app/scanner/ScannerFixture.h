@@ -1,11 +1,10 @@
 #pragma once
 
+#include "CameraStandIns.h"
+
 #include "app/scanner/ScanViewRepresentable.h"
 #include "common/qr/QRToolkit.h"
-#include "platform/camera/CameraPrivacySettings.h"
-#include "platform/camera/CameraSystem.h"
 #include "platform/camera/DispatchQueue.h"
-#include "platform/camera/ImageFileCaptureDevice.h"
 #include "platform/ui/Environment.h"
 #include "support/TestEnvironment.h"
 
@@ -20,20 +19,16 @@
 namespace scanner_tests {
 
 // A scanner sheet over a camera of image files: what the import bar would hand the scanner, and what came back.
-class ScannerFixture : public ::testing::Test {
+class ScannerFixture : public ::testing::Test, protected CameraStandIns {
 protected:
     ScannerFixture()
     {
-        previousSystem = platform::CameraSystem::setShared(cameras);
-        previousSettings = platform::CameraPrivacySettings::setShared(privacySettings);
         environment.setDismissAction([this] { ++dismissals; });
     }
 
     ~ScannerFixture() override
     {
         representable.reset();
-        platform::CameraSystem::setShared(previousSystem);
-        platform::CameraPrivacySettings::setShared(previousSettings);
     }
 
     // A camera picture of the given size: grey, with the code of the text in the middle when there is one.
@@ -86,13 +81,6 @@ protected:
     testing_support::Sandbox sandbox;
     QTemporaryDir files;
     int fileCount = 0;
-    std::shared_ptr<platform::ImageFileCaptureDevice> device = std::make_shared<platform::ImageFileCaptureDevice>(
-        platform::ImageFileCaptureDevice::Configuration{1.0, 6.0, true, {}, {}, {}});
-    std::shared_ptr<platform::StaticCameraSystem> cameras = std::make_shared<platform::StaticCameraSystem>(device);
-    std::shared_ptr<platform::CameraPrivacySettingsRecorder> privacySettings =
-        std::make_shared<platform::CameraPrivacySettingsRecorder>();
-    std::shared_ptr<platform::CameraSystem> previousSystem;
-    std::shared_ptr<platform::CameraPrivacySettings> previousSettings;
     platform::Environment environment;
     platform::Binding<bool> noPermission = platform::Binding<bool>::stored(false);
     QStringList results;

@@ -1,12 +1,11 @@
 #include "screenshots/support/MainScreenShots.h"
 
+#include "app/scanner/CameraStandIns.h"
+
 #include "app/importbar/TopButtonsView.h"
 #include "app/main/ContentView.h"
 #include "app/scanner/ScanQRViewController.h"
 #include "app/scanner/ScanViewRepresentable.h"
-#include "platform/camera/CameraPrivacySettings.h"
-#include "platform/camera/CameraSystem.h"
-#include "platform/camera/ImageFileCaptureDevice.h"
 
 #include <QPainter>
 
@@ -16,19 +15,9 @@ namespace {
 
 // The scanner sheet as the import bar's camera button opens it, over a camera of pictures: black, the camera's
 // picture, the overlay and the sheet's drag indicator.
-class ScannerScreenshot : public MainScreenShots {
+class ScannerScreenshot : public MainScreenShots, protected scanner_tests::CameraStandIns {
 protected:
-    ScannerScreenshot()
-    {
-        previousSystem = platform::CameraSystem::setShared(cameras);
-        previousSettings = platform::CameraPrivacySettings::setShared(privacySettings);
-    }
-    ~ScannerScreenshot() override
-    {
-        screen.reset();
-        platform::CameraSystem::setShared(previousSystem);
-        platform::CameraPrivacySettings::setShared(previousSettings);
-    }
+    ~ScannerScreenshot() override { screen.reset(); }
 
     void openScanner()
     {
@@ -37,14 +26,6 @@ protected:
         ASSERT_TRUE(screen->waitForSheet(QStringLiteral("scannerSheet")));
     }
     QQuickItem *inScanner(const QString &name) const { return screen->inSheet(QStringLiteral("scannerSheet"), name); }
-
-    std::shared_ptr<platform::ImageFileCaptureDevice> device = std::make_shared<platform::ImageFileCaptureDevice>(
-        platform::ImageFileCaptureDevice::Configuration{1.0, 6.0, true, {}, {}, {}});
-    std::shared_ptr<platform::StaticCameraSystem> cameras = std::make_shared<platform::StaticCameraSystem>(device);
-    std::shared_ptr<platform::CameraPrivacySettingsRecorder> privacySettings =
-        std::make_shared<platform::CameraPrivacySettingsRecorder>();
-    std::shared_ptr<platform::CameraSystem> previousSystem;
-    std::shared_ptr<platform::CameraPrivacySettings> previousSettings;
 };
 
 // A street seen through the camera (no code in it, so the scanner stays open for the picture).
