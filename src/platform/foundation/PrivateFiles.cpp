@@ -27,16 +27,24 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// The folder itself, never what a link points to: ours, a folder, closed to others (closed when it was not).
+// The folder the path leads to through the user's links: ours, and no one else may put anything in it (a sticky
+// folder only keeps them from removing what is there). Closed to others who could look in.
 bool checkOwnFolder(const QByteArray &path, QString *error)
 {
+    struct stat entry {};
     struct stat status {};
-    if (::lstat(path.constData(), &status) != 0) {
+    if (::lstat(path.constData(), &entry) != 0 || ::stat(path.constData(), &status) != 0) {
         setError(error, QStringLiteral("%1: %2").arg(QFile::decodeName(path), systemError()));
         return false;
     }
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
+    // A link someone else made could be turned elsewhere at any time.
+    const bool theirLink = S_ISLNK(entry.st_mode) && entry.st_uid != ::geteuid() && entry.st_uid != 0;
+    if (theirLink || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
         setError(error, QStringLiteral("%1 is not a folder of this user's own").arg(QFile::decodeName(path)));
+        return false;
+    }
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        setError(error, QStringLiteral("%1 is open to other users").arg(QFile::decodeName(path)));
         return false;
     }
     if ((status.st_mode & 077) != 0 && ::chmod(path.constData(), privateFolderMode) != 0) {
@@ -46,19 +54,29 @@ bool checkOwnFolder(const QByteArray &path, QString *error)
     return true;
 }
 
+// Makes the folder and whichever folders above it are missing, 0700; the folders already there stay as they are.
+bool makeMissingFolders(const QString &path, QString *error)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    if (::mkdir(encoded.constData(), privateFolderMode) == 0 || errno == EEXIST)
+        return true;
+    if (errno == ENOENT) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path || !makeMissingFolders(parent, error))
+            return false;
+        if (::mkdir(encoded.constData(), privateFolderMode) == 0 || errno == EEXIST)
+            return true;
+    }
+    setError(error, QStringLiteral("%1: %2").arg(path, systemError()));
+    return false;
+}
+
 } // namespace
 
 bool makePrivateFolder(const QString &path, QString *error)
 {
     const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
-    const QByteArray encoded = QFile::encodeName(absolute);
-    if (::mkdir(encoded.constData(), privateFolderMode) != 0 && errno == ENOENT) {
-        const QString parent = QFileInfo(absolute).path();
-        if (parent == absolute || !makePrivateFolder(parent, error))
-            return false;
-        ::mkdir(encoded.constData(), privateFolderMode);
-    }
-    return checkOwnFolder(encoded, error);
+    return makeMissingFolders(absolute, error) && checkOwnFolder(QFile::encodeName(absolute), error);
 }
 
 QString userRuntimeFolder(QString *error)

@@ -8,8 +8,9 @@ namespace platform {
 // What the programs write is the user's alone: folders 0700, files 0600, nothing written through a link that someone
 // else could have planted.
 
-// Makes the folder, and every missing folder above it, 0700. A folder of the user's own that others may enter is
-// closed to them. False (with the reason) when the path is a link, not a folder, or someone else's.
+// Makes the folder, and every missing folder above it, 0700; the folders already above it stay as they are. The folder
+// may be a link the user made: what counts is the folder it leads to, which others may then no longer enter. False
+// (with the reason) when that is no folder, is someone else's or open to their writing, or the link is someone else's.
 bool makePrivateFolder(const QString &path, QString *error = nullptr);
 
 // The user's folder for passing files (the single-instance socket, the CSV export): "vellumo" in $XDG_RUNTIME_DIR

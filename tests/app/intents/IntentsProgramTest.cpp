@@ -3,6 +3,7 @@
 #include "scenes/CodePayloads.h"
 #include "scenes/CodeScenes.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringEncoder>
@@ -121,6 +122,19 @@ TEST_F(IntentsProgramTest, ScansCodesInTheirCharacterSetAndBinaryOnesAsNoCode)
     const ProgramRun scan = run({"run", "Scan QR Code from Image", "--image", image});
     EXPECT_EQ(scan.out, "https://example.jp/menu\n") << scan.err.toStdString();
     EXPECT_EQ(historyTexts(), QStringList{"https://example.jp/menu"});
+}
+
+TEST_F(IntentsProgramTest, KeepsTheStoreWhereTheUsersLinkLeads)
+{
+    // The data moved to another disk, with a link in its old place.
+    const QString disk = sandbox.path() + "/disk/vellumo";
+    ASSERT_TRUE(QDir().mkpath(disk));
+    ASSERT_TRUE(QFile::link(disk, sandbox.appGroup()));
+    const ProgramRun scan = run({"run", "Scan QR Code from Image", "--image", writeCode("https://example.com/linked")});
+    ASSERT_EQ(scan.code, 0) << scan.err.toStdString();
+    EXPECT_EQ(scan.out, "https://example.com/linked\n");
+    EXPECT_TRUE(QFile::exists(disk + "/Tessaly.sqlite"));
+    EXPECT_EQ(historyTexts(), QStringList{"https://example.com/linked"});
 }
 
 TEST_F(IntentsProgramTest, AScanThatCannotBeSavedOnAFullDiskFails)
