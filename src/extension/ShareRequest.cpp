@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QStringDecoder>
 #include <QUrl>
 
 namespace extension::ShareRequest {
@@ -39,6 +40,17 @@ std::optional<platform::URL> linkFrom(const QString &text)
     if (!url || url->scheme().isEmpty())
         return std::nullopt;
     return url;
+}
+
+// A text file in the encoding its byte-order mark names (UTF-8, UTF-16 or UTF-32 in either byte order), else UTF-8.
+QString decodedText(const QByteArray &bytes)
+{
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+    if (!marked)
+        return QString::fromUtf8(bytes);
+    // The decoder drops the mark.
+    QStringDecoder decoder(*marked);
+    return decoder.decode(bytes);
 }
 
 // Files are read and decoded on a worker thread, one load at a time as the loader asks; the answer reaches the main
@@ -113,7 +125,7 @@ std::shared_ptr<NSItemProvider> textFile(const QString &path)
     return provider({platform::UTType::plainText}, onWorker([path](const NSItemProvider::Completion &completion) {
         QString error;
         if (const std::optional<QByteArray> bytes = platform::readRegularFile(path, maximumTextSize, &error))
-            completion(QString::fromUtf8(*bytes), std::nullopt);
+            completion(decodedText(*bytes), std::nullopt);
         else
             completion({}, error);
     }));

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStringEncoder>
 
 using namespace records;
 
@@ -87,6 +88,21 @@ TEST_F(SendletProgram, AFavouritesTextLeavesNoHistoryEntryOnceTheProgramHasEnded
     EXPECT_TRUE(result.console.contains("Should delete"));
     EXPECT_TRUE(saved(false).isEmpty());
     EXPECT_EQ(saved(true), QStringList{"https://orvanek.example/door"});
+}
+
+TEST_F(SendletProgram, ATextFileInUTF16IsStoredAsItsText)
+{
+    const QString text = QStringLiteral("https://orvanek.example/grüße");
+    const QString note = sandbox.path() + "/note.txt";
+    {
+        QFile out(note);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom).encode(text));
+    }
+    const Run result = run({note});
+    EXPECT_EQ(result.exitCode, 0) << result.console.join('\n').toStdString();
+    EXPECT_TRUE(result.console.contains("Load text"));
+    EXPECT_EQ(saved(false), QStringList{text});
 }
 
 TEST_F(SendletProgram, WithNothingUsableItEndsAfterItsAlert)

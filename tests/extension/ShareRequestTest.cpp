@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QMimeData>
+#include <QStringEncoder>
 #include <QThreadPool>
 
 using extension::ActionLoader;
@@ -116,6 +117,32 @@ TEST_F(ShareRequestTest, DropsAndPastesGiveImagesLinksWithTheirTextFilesAndTexts
     text.setText("just words");
     EXPECT_EQ(found(ShareRequest::fromMimeData(text)), QString("just words"));
     EXPECT_TRUE(ShareRequest::fromMimeData(QMimeData()).empty());
+}
+
+TEST_F(ShareRequestTest, ATextFileIsReadByItsByteOrderMarkElseAsUTF8)
+{
+    const QString text = QStringLiteral("Grüße 🙂 https://orvanek.example/ü");
+    const auto encoded = [&](QStringConverter::Encoding encoding, bool mark) {
+        QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(text));
+    };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8", encoded(QStringConverter::Utf8, false)},
+        {"UTF-8 with a byte-order mark", encoded(QStringConverter::Utf8, true)},
+        {"UTF-16 LE", encoded(QStringConverter::Utf16LE, true)},
+        {"UTF-16 BE", encoded(QStringConverter::Utf16BE, true)},
+        {"UTF-32 LE", encoded(QStringConverter::Utf32LE, true)},
+        {"UTF-32 BE", encoded(QStringConverter::Utf32BE, true)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(found(ShareRequest::fromArguments({file("note.txt", c.bytes)}).items), text);
+    }
+    // Without a mark, bytes that are no UTF-8 stay marked as such.
+    EXPECT_EQ(found(ShareRequest::fromArguments({file("note.txt", "caf\xe9")}).items), QString("caf\uFFFD"));
 }
 
 } // namespace
