@@ -217,6 +217,32 @@ TEST_F(SendletWindowTest, EscapeOnTheNoContentAlertEndsTheProgram)
     EXPECT_EQ(finished.size(), 1);
 }
 
+// "No content was found." opens with the keyboard on its one button, "OK", marked as focused; Return takes it,
+// which ends the request and the program.
+TEST_F(SendletWindowTest, ReturnOnTheNoContentAlertTakesItsOK)
+{
+    const QString blank = sandbox.path() + QStringLiteral("/blank.png");
+    ASSERT_TRUE(picture(std::nullopt).save(blank));
+    QSignalSpy finished(&sendlet, &Sendlet::finished);
+    QQuickWindow *window = start({"--image", blank});
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        sandbox.clock().advance(ActionLoader::noContentAlertDelay);
+        settle();
+        return sendlet.loader() && sendlet.loader()->isPresentedNoContentAlert();
+    }, 20000));
+    window->requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, 5000));
+    QQuickItem *ok = named("alertButton0");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(window->activeFocusItem(), ok);
+    QQuickItem *mark = QmlHarness::findItem(ok, QStringLiteral("focusRing"));
+    EXPECT_TRUE(mark && mark->isVisible() && mark->opacity() > 0);
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(sendlet.loader()->isPresentedNoContentAlert());
+    EXPECT_EQ(finished.size(), 1);
+}
+
 TEST_F(SendletWindowTest, WithoutArgumentsAPastedImageBecomesTheRequest)
 {
     QQuickWindow *window = start({});

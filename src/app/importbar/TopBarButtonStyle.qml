@@ -1,14 +1,13 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Vellumo.Platform
 import Vellumo.App
 
 // One segment of the import bar in TopBarButtonStyle: the fill rounded only on the bar's outer end, a sheen and a
 // grown symbol while pressed. Presses go to the style.
-T.AbstractButton {
+FocusableButton {
     id: button
 
     required property TopBarButtonStyleObject style
@@ -19,7 +18,10 @@ T.AbstractButton {
 
     readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
 
-    focusPolicy: Qt.TabFocus
+    // Inside the segment, which its neighbour would cover.
+    focusTheme: style.environment.theme
+    focusRadius: style.radius
+    focusGap: -3
     onPressedChanged: style.isPressed = pressed
     Accessible.role: Accessible.Button
 

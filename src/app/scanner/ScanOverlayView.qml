@@ -51,9 +51,12 @@ Item {
             }
         }
 
-        AbstractButton {
+        FocusableButton {
             id: torchButton
             objectName: "torchButton"
+            // Light on the camera's picture.
+            focusTheme: root.overlay.darkTheme
+            focusRadius: width / 2
             visible: root.overlay.hasTorch
             anchors.bottom: parent.bottom
             anchors.horizontalCenter: parent.horizontalCenter
@@ -123,9 +126,10 @@ Item {
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
             }
-            AbstractButton {
+            FocusableButton {
                 id: settingsButton
                 objectName: "openSettingsButton"
+                focusTheme: root.theme
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: root.overlay.canOpenSettings
                 padding: 8

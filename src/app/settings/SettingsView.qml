@@ -49,6 +49,7 @@ Item {
             Switch {
                 id: toggle
                 objectName: row.objectName + "Switch"
+                focusPolicy: Qt.TabFocus
                 checked: row.on
                 onToggled: {
                     row.toggled(checked)
@@ -71,6 +72,11 @@ Item {
                         x: toggle.checked ? parent.width - width - 2 : 2
                         color: "white"
                         Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+                    }
+                    FocusRing {
+                        control: toggle
+                        theme: row.theme
+                        controlRadius: parent.radius
                     }
                 }
             }

@@ -305,9 +305,15 @@ Item {
                 RowLayout {
                     id: buttons
                     anchors.fill: parent
-                    AbstractButton {
+                    FocusableButton {
+                        id: prevButton
                         objectName: "tipsView.prev"
                         opacity: root.view.page === 0 ? 0 : 1
+                        // Not shown on the first page, so not reached there; the keyboard it had goes on to "Next".
+                        readonly property bool shown: root.view.page !== 0
+                        focusPolicy: shown || activeFocus ? Qt.TabFocus : Qt.NoFocus
+                        onShownChanged: if (!shown && activeFocus) nextButton.forceActiveFocus(Qt.TabFocusReason)
+                        focusTheme: root.theme
                         implicitWidth: implicitContentWidth
                         implicitHeight: implicitContentHeight + 8
                         onClicked: root.view.showPreviousTip()
@@ -318,16 +324,19 @@ Item {
                         }
                     }
                     Item { Layout.fillWidth: true }
-                    AbstractButton {
+                    FocusableButton {
                         objectName: "tipsView.close"
+                        focusTheme: root.theme
                         visible: root.view.page === 2
                         implicitWidth: implicitContentWidth
                         implicitHeight: implicitContentHeight + 8
                         onClicked: root.view.closeTips()
                         contentItem: Text { text: root.view.localized("Close"); font: root.theme.body; color: root.theme.primary; verticalAlignment: Text.AlignVCenter }
                     }
-                    AbstractButton {
+                    FocusableButton {
+                        id: nextButton
                         objectName: "tipsView.next"
+                        focusTheme: root.theme
                         visible: root.view.page !== 2
                         implicitWidth: implicitContentWidth
                         implicitHeight: implicitContentHeight + 8

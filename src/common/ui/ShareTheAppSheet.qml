@@ -21,8 +21,9 @@ Sheet {
     presentation: content ? content.presentation : null
     onDismissed: sheet.isPresented = false
 
-    component SymbolButton: AbstractButton {
+    component SymbolButton: FocusableButton {
         id: button
+        focusTheme: root.theme
         property string symbol
         property alias image: picture.image
         readonly property real symbolSize: root.theme.title.pixelSize * 1.3

@@ -7,7 +7,9 @@ import Vellumo.Platform
 
 // A centred alert, shown while isPresented is true: a title, an optional message, an optional text field and
 // buttons with roles ("default", "cancel", "destructive"). Choosing a button emits triggered(index) and then
-// dismissed(); Escape chooses the cancel button, or the only button. The owner writes false on dismissed().
+// dismissed(). The default button (the cancel button, or the only button) is drawn bold; Return, Enter and Escape
+// choose it, and the keyboard starts on it (on the text field where there is one), never on a destructive button;
+// Space presses the button that has the keyboard. The owner writes false on dismissed().
 Popup {
     id: alert
 
@@ -21,8 +23,10 @@ Popup {
     property var buttons: [{ text: "OK", role: "cancel" }]
 
     readonly property Theme theme: environment.theme
-    readonly property int cancelIndex: AlertRules.cancel(buttons)
+    readonly property int defaultIndex: AlertRules.defaultButton(buttons)
     property bool chosen: false
+    // What had the keyboard when the alert opened, which has it again when the alert closes.
+    property Item focusBeforeOpening: null
 
     signal triggered(int index)
     signal textEdited(string text)
@@ -65,10 +69,14 @@ Popup {
     Component.onCompleted: if (isPresented) open()
     onAboutToShow: {
         chosen = false
+        focusBeforeOpening = SheetRules.focusedItem(content)
         if (hasTextField)
             field.forceActiveFocus()
+        else
+            buttonRepeater.itemAt(AlertRules.initialFocus(buttons))?.forceActiveFocus()
     }
     onAboutToHide: {
+        SheetRules.returnFocus(focusBeforeOpening)
         const index = AlertRules.dismissal(buttons, chosen)
         if (index >= 0) {
             chosen = true
@@ -82,6 +90,14 @@ Popup {
     contentItem: content
     readonly property ColumnLayout content: ColumnLayout {
         spacing: 0
+
+        // Return and Enter reach here from the buttons (the text field takes them itself).
+        Keys.onPressed: event => {
+            if (FocusRules.isDefaultKey(event.key) && alert.defaultIndex >= 0 && !field.activeFocus) {
+                event.accepted = true
+                alert.choose(alert.defaultIndex)
+            }
+        }
 
         ColumnLayout {
             Layout.fillWidth: true
@@ -147,6 +163,7 @@ Popup {
             columnSpacing: 0
 
             Repeater {
+                id: buttonRepeater
                 model: alert.buttons
                 delegate: AbstractButton {
                     id: button
@@ -156,6 +173,7 @@ Popup {
                     Layout.fillWidth: true
                     implicitHeight: 44
                     text: modelData.text
+                    focusPolicy: Qt.TabFocus
                     onClicked: alert.choose(index)
                     contentItem: Label {
                         text: button.text
@@ -163,7 +181,7 @@ Popup {
                         verticalAlignment: Text.AlignVCenter
                         font.family: alert.theme.body.family
                         font.pixelSize: alert.theme.body.pixelSize
-                        font.weight: button.modelData.role === "cancel" ? Font.DemiBold : Font.Normal
+                        font.weight: button.index === alert.defaultIndex ? Font.DemiBold : Font.Normal
                         color: button.modelData.role === "destructive" ? alert.theme.systemRed : alert.theme.accentColor
                     }
                     background: Rectangle {
@@ -183,6 +201,13 @@ Popup {
                             visible: alert.buttons.length !== 2 && button.index > 0
                             color: alert.theme.separator
                         }
+                    }
+                    // Inside the button, which the alert's edge and the neighbour would otherwise cut.
+                    FocusRing {
+                        control: button
+                        theme: alert.theme
+                        controlRadius: 6
+                        gap: -3
                     }
                 }
             }

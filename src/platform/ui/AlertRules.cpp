@@ -35,12 +35,27 @@ int AlertRules::acceptIndex(const QVariantList &buttons)
     return -1;
 }
 
-int AlertRules::dismissalIndex(const QVariantList &buttons, bool buttonChosen)
+int AlertRules::defaultIndex(const QVariantList &buttons)
 {
-    if (buttonChosen)
-        return -1;
     const int cancel = cancelIndex(buttons);
     return cancel >= 0 || buttons.size() != 1 ? cancel : 0;
+}
+
+int AlertRules::initialFocusIndex(const QVariantList &buttons)
+{
+    const int byDefault = defaultIndex(buttons);
+    if (byDefault >= 0)
+        return byDefault;
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (roleOf(buttons[i]) != QLatin1String("destructive"))
+            return i;
+    }
+    return -1;
+}
+
+int AlertRules::dismissalIndex(const QVariantList &buttons, bool buttonChosen)
+{
+    return buttonChosen ? -1 : defaultIndex(buttons);
 }
 
 } // namespace platform

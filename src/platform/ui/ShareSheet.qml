@@ -18,8 +18,10 @@ Sheet {
     detents: ["medium"]
     dragIndicatorShown: true
 
-    component ShareRow: AbstractButton {
+    component ShareRow: FocusableButton {
         id: row
+        focusTheme: root.theme
+        focusRadius: 12
         property string symbol
         Layout.fillWidth: true
         implicitHeight: 52

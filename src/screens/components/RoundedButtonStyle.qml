@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Templates as T
+import Vellumo.Platform
 import Vellumo.Screens
 
 // A full-width action row in RoundedButtonStyle: the label (its one child) leading and vertically centred, padded,
 // at least scaledMinHeight high, on the rounded background. Presses go to the style, which holds the pressed look.
-T.AbstractButton {
+FocusableButton {
     id: button
 
     required property RoundedButtonStyleObject style
@@ -17,7 +17,8 @@ T.AbstractButton {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: Math.max(style.scaledMinHeight, implicitContentHeight + topPadding + bottomPadding)
     scale: (button.background as AddRoundedBackground)?.pressScale ?? 1
-    focusPolicy: Qt.TabFocus
+    focusTheme: style.environment.theme
+    focusRadius: 12
 
     onPressedChanged: style.isPressed = pressed
 

@@ -14,6 +14,14 @@ Item {
     readonly property Theme theme: root.view.environment.theme
 
     implicitHeight: card.height
+    // The keyboard opens the row as a tap does.
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        if (FocusRules.presses(event.key) && !event.isAutoRepeat) {
+            event.accepted = true
+            root.view.handleRowTap()
+        }
+    }
     Accessible.role: Accessible.ListItem
     Accessible.name: root.view.hasTitle ? root.view.title + ", " + root.view.url : root.view.url
 
@@ -52,6 +60,11 @@ Item {
             anchors.bottomMargin: 14
             row: root.view
             theme: root.theme
+        }
+        FocusRing {
+            control: root
+            theme: root.theme
+            controlRadius: 12
         }
     }
 

@@ -42,17 +42,18 @@ Item {
                 }
             }
             Item { Layout.fillWidth: true }
-            SystemImage {
+            FocusableButton {
                 objectName: "favoriteListView.settings"
-                name: "gear"
-                size: root.theme.body.pixelSize + 4
-                color: root.theme.accentColor
-                Accessible.role: Accessible.Button
+                focusTheme: root.theme
+                focusRadius: height / 2
                 Accessible.name: root.view.localized("Settings")
-                Accessible.onPressAction: root.view.showSettings()
-                TapHandler {
-                    onTapped: root.view.showSettings()
+                onClicked: root.view.showSettings()
+                contentItem: SystemImage {
+                    name: "gear"
+                    size: root.theme.body.pixelSize + 4
+                    color: root.theme.accentColor
                 }
+                background: null
             }
         }
 

@@ -71,9 +71,11 @@ Item {
                         color: root.theme.primary
                     }
                     Item { Layout.fillWidth: true }
-                    AbstractButton {
+                    FocusableButton {
                         id: clearButton
                         objectName: "clearHistoryButton"
+                        focusTheme: root.theme
+                        focusGap: -4
                         enabled: root.view.histories.count > 0
                         Accessible.name: root.view.localized("Remove All")
                         implicitWidth: 44
@@ -163,6 +165,18 @@ Item {
         TapHandler {
             enabled: root.view.showsLockOverlay
             onTapped: root.view.unlockHistory()
+        }
+        // The keyboard unlocks it as a tap does.
+        activeFocusOnTab: root.view.showsLockOverlay || activeFocus
+        Keys.onPressed: event => {
+            if (FocusRules.presses(event.key) && !event.isAutoRepeat) {
+                event.accepted = true
+                root.view.unlockHistory()
+            }
+        }
+        FocusRing {
+            theme: root.theme
+            controlRadius: 12
         }
     }
 

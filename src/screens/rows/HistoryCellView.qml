@@ -14,6 +14,14 @@ Item {
     readonly property int defaultAnimationDuration: 350
 
     implicitHeight: card.height
+    // The keyboard opens the row as a tap does.
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        if (FocusRules.presses(event.key) && !event.isAutoRepeat) {
+            event.accepted = true
+            root.view.tap()
+        }
+    }
     Accessible.role: Accessible.ListItem
     Accessible.name: root.view.hasTitle ? root.view.title + ", " + root.view.url : root.view.url
 
@@ -64,6 +72,11 @@ Item {
             anchors.bottomMargin: 14
             row: root.view
             theme: root.theme
+        }
+        FocusRing {
+            control: root
+            theme: root.theme
+            controlRadius: 12
         }
     }
 

@@ -42,6 +42,14 @@ TEST(AlertRules, KeysAndDismissalsStandForTheRightButton)
     EXPECT_EQ(AlertRules::dismissalIndex(noCancel, true), -1);
     EXPECT_EQ(AlertRules::dismissalIndex(QVariantList{button("Keep"), button("Delete", "destructive")}, false), -1);
     EXPECT_EQ(AlertRules::dismissalIndex(none, false), -1);
+
+    // Return and Enter take the same default, drawn bold; the keyboard starts on it, else on the first button that
+    // is not destructive.
+    EXPECT_EQ(AlertRules::defaultIndex(cancelLast), 1);
+    EXPECT_EQ(AlertRules::defaultIndex(noCancel), 0);
+    EXPECT_EQ(AlertRules::initialFocusIndex(cancelLast), 1);
+    EXPECT_EQ(AlertRules::initialFocusIndex(QVariantList{button("Delete", "destructive"), button("Keep")}), 1);
+    EXPECT_EQ(AlertRules::initialFocusIndex(none), -1);
 }
 
 TEST(SheetRules, AReleaseClosesOrSettlesOnTheNearestDetent)

@@ -99,4 +99,27 @@ TEST_F(HistoryListViewQml, LockOverlayTakesTheTapAndTheListNone)
     EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
 }
 
+// Locked, the list's rows and clear button are out of the keyboard's reach; Tab reaches the overlay, and Return on
+// it unlocks as a tap does. Open, the overlay is out of reach and the rows are in.
+TEST_F(HistoryListViewQml, TheKeyboardUnlocksTheList)
+{
+    storeHistory(QStringLiteral("secret"), 1);
+    turnLockOn();
+    auto &list = makeView();
+    QmlHarness harness;
+    ASSERT_NE(harness.load(QStringLiteral("HistoryListView.qml"), {{"view", QVariant::fromValue<QObject *>(&list)}}),
+              nullptr)
+        << harness.errors().join('\n').toStdString();
+    QQuickWindow *window = &harness.view();
+    harness.key(Qt::Key_Tab);
+    ASSERT_EQ(window->activeFocusItem(), item(harness, "lockOverlay"));
+    harness.key(Qt::Key_Return);
+    EXPECT_TRUE(list.tryingUnlock());
+    turn(harness);
+    EXPECT_FALSE(list.locked());
+    harness.key(Qt::Key_Tab);
+    EXPECT_EQ(window->activeFocusItem(), item(harness, "clearHistoryButton"));
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
+}
+
 } // namespace
