@@ -3,6 +3,7 @@
 // (an X display, Mesa in Xvfb: run as `xvfb-run -a dbus-run-session build/bin/bench_startup`; without DISPLAY the
 // OpenGL case is skipped). The two programs alternate, so a drift of the machine's speed hits both.
 // STARTUP_PROGRAM and STARTUP_BASELINE_PROGRAM replace the two, to set one build of the application against another.
+// BM_LongTexts sets the application against itself: a history of ten 1 MB texts against one of ten short codes.
 #include "records/DataMigrationPlan.h"
 #include "records/DataModel.h"
 
@@ -159,22 +160,39 @@ void storeCodes(const fs::path &appGroup)
     context.save();
 }
 
-void BM_Startup(benchmark::State &state, Renderer renderer, Store store)
+// Ten history entries of `length` characters each, a text of words without line breaks.
+void storeTenTexts(const fs::path &appGroup, qsizetype length)
+{
+    using namespace records;
+    fs::create_directories(appGroup);
+    platform::store::ModelContainer container(
+        DataModel::schema(), DataMigrationPlan::plan(),
+        DataModel::configuration(QString::fromStdString((appGroup / DataModel::storeFileName.toStdString()).string())));
+    platform::store::ModelContext context(container);
+    for (int i = 0; i < 10; ++i) {
+        QString text = QString("code %1 of the day: ").arg(i);
+        const QString words = QStringLiteral("lorem ipsum dolor sit amet consectetur ");
+        while (text.size() < length)
+            text += words;
+        text.truncate(std::max<qsizetype>(length, 1));
+        context.insert(new History(platform::makeUUIDString(), platform::WallClock::now().addSecs(-i), text));
+    }
+    context.save();
+}
+
+// What a started program's environment sets: the renderer, and the application's folders in a home of its own;
+// none without the display OpenGL needs.
+std::optional<std::vector<std::string>> programEnvironment(Renderer renderer, const fs::path &home)
 {
     std::vector<std::string> environment;
     if (renderer == Renderer::software) {
         // Without a display: the offscreen platform would otherwise reach for OpenGL through it.
         environment = {"QT_QPA_PLATFORM=offscreen", "QT_QUICK_BACKEND=software", "DISPLAY"};
     } else {
-        if (!std::getenv("DISPLAY")) {
-            state.SkipWithError("OpenGL needs an X display (run under xvfb-run)");
-            return;
-        }
+        if (!std::getenv("DISPLAY"))
+            return std::nullopt;
         environment = {"QT_QPA_PLATFORM=xcb", "QSG_RHI_BACKEND=opengl"};
     }
-    // The application's folders in a home of its own, kept across the runs as a user's are: the first run makes the
-    // store, the others open it.
-    const fs::path home = fs::temp_directory_path() / ("vellumo-startup-" + std::to_string(getpid()));
     fs::create_directories(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
@@ -184,14 +202,33 @@ void BM_Startup(benchmark::State &state, Renderer renderer, Store store)
     // Apart from any instance the user runs: the runtime folder is the home's own, the instance's name the default.
     environment.push_back("VELLUMO_INSTANCE_NAME");
     environment.push_back("VELLUMO_APP_GROUP_DIR=" + (home / "group").string());
+    return environment;
+}
+
+std::string oursProgram()
+{
+    const char *override = std::getenv("STARTUP_PROGRAM");
+    return override ? override : std::string(VELLUMO_BIN_DIR) + "/vellumo";
+}
+
+void BM_Startup(benchmark::State &state, Renderer renderer, Store store)
+{
+    // The application's folders in a home of its own, kept across the runs as a user's are: the first run makes the
+    // store, the others open it.
+    const fs::path home = fs::temp_directory_path() / ("vellumo-startup-" + std::to_string(getpid()));
+    const std::optional<std::vector<std::string>> made = programEnvironment(renderer, home);
+    if (!made) {
+        state.SkipWithError("OpenGL needs an X display (run under xvfb-run)");
+        return;
+    }
+    const std::vector<std::string> &environment = *made;
     if (store == Store::withCodes)
         storeCodes(home / "group");
 
-    const std::string bin = VELLUMO_BIN_DIR;
-    const char *oursOverride = std::getenv("STARTUP_PROGRAM");
     const char *minimalOverride = std::getenv("STARTUP_BASELINE_PROGRAM");
-    const std::string ours = oursOverride ? oursOverride : bin + "/vellumo";
-    const std::string minimal = minimalOverride ? minimalOverride : bin + "/startup_minimal_window";
+    const std::string ours = oursProgram();
+    const std::string minimal =
+        minimalOverride ? minimalOverride : std::string(VELLUMO_BIN_DIR) + "/startup_minimal_window";
     std::vector<double> oursSeconds, oursMegabytes, minimalSeconds, minimalMegabytes, ratios;
     try {
         // One unmeasured start of each: files into the page cache, the store made, the shader cache filled.
@@ -221,6 +258,48 @@ void BM_Startup(benchmark::State &state, Renderer renderer, Store store)
     state.counters["minimal_MB"] = median(minimalMegabytes);
     state.counters["extra_MB"] = median(oursMegabytes) - median(minimalMegabytes);
 }
+// A history of ten texts of 1 MB each (the largest Sendlet stores) against ten short codes, the two stores started
+// in turn: the rows lay out only the start of each text, so the long ones cost little more.
+void BM_LongTexts(benchmark::State &state, Renderer renderer)
+{
+    const fs::path base = fs::temp_directory_path() / ("vellumo-longtexts-" + std::to_string(getpid()));
+    const std::optional<std::vector<std::string>> shortEnvironment = programEnvironment(renderer, base / "short");
+    const std::optional<std::vector<std::string>> longEnvironment = programEnvironment(renderer, base / "long");
+    if (!shortEnvironment || !longEnvironment) {
+        state.SkipWithError("OpenGL needs an X display (run under xvfb-run)");
+        return;
+    }
+    storeTenTexts(base / "short" / "group", 30);
+    storeTenTexts(base / "long" / "group", 1'000'000);
+    const std::string ours = oursProgram();
+    std::vector<double> shortSeconds, shortMegabytes, longSeconds, longMegabytes, ratios;
+    try {
+        startOnce(ours, *shortEnvironment);
+        startOnce(ours, *longEnvironment);
+        for (auto _ : state) {
+            const Sample s = startOnce(ours, *shortEnvironment);
+            const Sample l = startOnce(ours, *longEnvironment);
+            state.SetIterationTime(l.seconds);
+            shortSeconds.push_back(s.seconds);
+            shortMegabytes.push_back(s.megabytes);
+            longSeconds.push_back(l.seconds);
+            longMegabytes.push_back(l.megabytes);
+            ratios.push_back(l.seconds / s.seconds);
+        }
+    } catch (const std::exception &error) {
+        fs::remove_all(base);
+        state.SkipWithError(error.what());
+        return;
+    }
+    fs::remove_all(base);
+    state.counters["short_s"] = median(shortSeconds);
+    state.counters["long_s"] = median(longSeconds);
+    state.counters["time_ratio"] = median(ratios);
+    state.counters["short_MB"] = median(shortMegabytes);
+    state.counters["long_MB"] = median(longMegabytes);
+    state.counters["extra_MB"] = median(longMegabytes) - median(shortMegabytes);
+}
+
 BENCHMARK_CAPTURE(BM_Startup, software, Renderer::software, Store::empty)
     ->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Startup, opengl, Renderer::opengl, Store::empty)
@@ -229,6 +308,10 @@ BENCHMARK_CAPTURE(BM_Startup, software_with_codes, Renderer::software, Store::wi
     ->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Startup, opengl_with_codes, Renderer::opengl, Store::withCodes)
     ->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongTexts, software, Renderer::software)
+    ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongTexts, opengl, Renderer::opengl)
+    ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

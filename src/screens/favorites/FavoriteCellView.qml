@@ -23,7 +23,7 @@ Item {
         }
     }
     Accessible.role: Accessible.ListItem
-    Accessible.name: root.view.hasTitle ? root.view.title + ", " + root.view.url : root.view.url
+    Accessible.name: root.view.hasTitle ? root.view.title + ", " + root.view.label : root.view.label
 
     // The frame in the coordinate space as laid out (slide animations move only the picture, not the frame).
     function reportFrame() {

@@ -23,7 +23,7 @@ Item {
         }
     }
     Accessible.role: Accessible.ListItem
-    Accessible.name: root.view.hasTitle ? root.view.title + ", " + root.view.url : root.view.url
+    Accessible.name: root.view.hasTitle ? root.view.title + ", " + root.view.label : root.view.label
 
     // A removed row slides out by the width of the window it is shown in.
     Binding {

@@ -4,7 +4,8 @@ import Vellumo.Platform
 import Vellumo.Screens
 
 // What a row of a code shows: the link-kind icon (or "safari"), then the title over the text on one line each, or
-// an untitled text on up to two lines that is always as tall as two. The row object gives title, url and icon.
+// an untitled text on up to two lines that is always as tall as two. The row object gives title, the start of the text
+// (label) and icon.
 RowLayout {
     id: root
 
@@ -54,7 +55,7 @@ RowLayout {
             objectName: "rowSubtitle"
             Layout.fillWidth: true
             visible: root.row.hasTitle
-            text: root.row.url
+            text: root.row.label
             textFormat: Text.PlainText
             font: root.theme.footnote
             color: root.theme.secondary
@@ -66,7 +67,7 @@ RowLayout {
             Layout.fillWidth: true
             Layout.minimumHeight: twoLines.implicitHeight
             visible: !root.row.hasTitle
-            text: root.row.url
+            text: root.row.label
             textFormat: Text.PlainText
             font: root.theme.body
             color: root.theme.primary

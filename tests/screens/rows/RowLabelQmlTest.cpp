@@ -65,4 +65,61 @@ TEST_F(RowLabelQml, IconAndOneOrTwoLines)
     EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
 }
 
+// A row lays out only the start of a long text (a whole mebibyte took seconds a row): a prefix of a few hundred
+// characters and "…", never half of a character, and it follows the row's text.
+TEST_F(RowLabelQml, LaysOutABoundedPrefixOfALongText)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString megabyte(1 << 20, QLatin1Char('w'));
+    struct Case {
+        const char *name;
+        QString text;
+    };
+    // Pairs of UTF-16 units at even and at odd places, so that one of them straddles any cut.
+    for (const Case &c : {Case{"plain", megabyte}, Case{"pairs", emoji.repeated(2000)},
+                          Case{"shifted pairs", QStringLiteral("a") + emoji.repeated(2000)}}) {
+        SCOPED_TRACE(c.name);
+        screens::HistoryCellView *longRow = row(std::nullopt, QStringLiteral("short"));
+        screens::HistoryCellView *titledRow = row(QStringLiteral("Lunch"), QStringLiteral("short"));
+        QmlHarness harness;
+        QObject *scene = harness.loadInline(R"(
+            import QtQuick
+            import Vellumo.Screens
+            Column {
+                required property QtObject theme
+                required property QtObject longRow
+                required property QtObject titledRow
+                width: 300
+                RowLabel { objectName: "long"; width: 300; row: longRow; theme: parent.theme }
+                RowLabel { objectName: "titled"; width: 300; row: titledRow; theme: parent.theme }
+            })",
+                                            {{"theme", QVariant::fromValue<QObject *>(environment.theme())},
+                                             {"longRow", QVariant::fromValue<QObject *>(longRow)},
+                                             {"titledRow", QVariant::fromValue<QObject *>(titledRow)}});
+        ASSERT_NE(scene, nullptr) << harness.errors().join('\n').toStdString();
+        longRow->setUrl(c.text);
+        titledRow->setUrl(c.text);
+
+        const QString label = longRow->property("label").toString();
+        EXPECT_GE(label.size(), 200);
+        EXPECT_LE(label.size(), 1000);
+        EXPECT_TRUE(label.endsWith(QChar(0x2026)));
+        EXPECT_TRUE(c.text.startsWith(label.chopped(1)));
+        EXPECT_TRUE(label.isValidUtf16());
+        const auto shown = [&](const char *labelName, const char *name, const char *property = "text") {
+            auto *found =
+                QmlHarness::findItem(harness.find<QQuickItem>(QString::fromLatin1(labelName)), QString::fromLatin1(name));
+            return found ? found->property(property) : QVariant();
+        };
+        // Compared whole, not printed: a failure would print a mebibyte.
+        EXPECT_TRUE(shown("long", "rowText").toString() == label) << shown("long", "rowText").toString().size();
+        EXPECT_TRUE(shown("titled", "rowSubtitle").toString() == label) << shown("titled", "rowSubtitle").toString().size();
+        EXPECT_EQ(shown("long", "rowText", "lineCount").toInt(), 2);
+
+        longRow->setUrl(QStringLiteral("short again"));
+        EXPECT_EQ(shown("long", "rowText").toString(), QStringLiteral("short again"));
+        EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
+    }
+}
+
 } // namespace

@@ -67,6 +67,24 @@ TEST_F(HistoryListScreenshot, RowMidSwipeShowsTheDeleteMark)
     });
 }
 
+// A text of a mebibyte, as Sendlet stores from a file, shows its first two lines and an ellipsis.
+TEST_F(HistoryListScreenshot, LongTextElidedAfterTwoLines)
+{
+    QString note = QStringLiteral("Minutes of the Orvanek garden club, read aloud at the spring meeting. ");
+    while (note.size() < (1 << 20))
+        note += note;
+    note.truncate(1 << 20);
+    storeHistory(QStringLiteral("https://github.com/orvanek/vellumo-notes"), 1);
+    storeHistory(note, 2);
+    shoot(QStringLiteral("long"), QStringLiteral("historyRow0"), [](QmlHarness &harness) {
+        QQuickItem *text = QmlHarness::findItem(row(harness, 0), QStringLiteral("rowText"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->property("lineCount").toInt(), 2);
+        EXPECT_TRUE(text->property("truncated").toBool());
+        EXPECT_LE(text->property("text").toString().size(), 1000);
+    });
+}
+
 TEST_F(HistoryListScreenshot, LockedWithOverlay)
 {
     storeFiveKinds();
