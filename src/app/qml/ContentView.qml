@@ -87,11 +87,18 @@ Item {
                 anchors.fill: parent
                 anchors.margins: -40
                 contentWidth: width
-                contentHeight: listStack.height
+                contentHeight: listStack.y + listStack.height
                 interactive: !root.object.scrollDisabled
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                // At the column's edge: the scroll view's own edge lies outside the column, where nothing is drawn.
+                ScrollBar.vertical: ScrollBar {
+                    objectName: "contentScrollBar"
+                    parent: scrollArea
+                    x: scrollArea.width - width
+                    height: scrollArea.height
+                    policy: ScrollBar.AsNeeded
+                }
 
                 layer.enabled: root.effects
                 layer.effect: OpacityMask { maskSource: edgeMask } // qmllint disable unqualified

@@ -92,15 +92,22 @@ Item {
                 }
             }
 
-            Text {
-                objectName: "emptyHistoryText"
+            // The list fades in what it adds, this holder too; the hint within keeps its half opacity.
+            Item {
                 visible: root.view.histories.count === 0
                 anchors.horizontalCenter: parent.horizontalCenter
-                padding: root.standardPadding
-                text: root.view.localized("No history yet")
-                font: root.theme.body
-                color: root.theme.primary
-                opacity: 0.5
+                implicitWidth: emptyText.implicitWidth
+                implicitHeight: emptyText.implicitHeight
+
+                Text {
+                    id: emptyText
+                    objectName: "emptyHistoryText"
+                    padding: root.standardPadding
+                    text: root.view.localized("No history yet")
+                    font: root.theme.body
+                    color: root.theme.primary
+                    opacity: 0.5
+                }
             }
 
             Repeater {
