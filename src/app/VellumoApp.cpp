@@ -67,9 +67,12 @@ VellumoApp::CommandLine VellumoApp::readCommandLine(const QStringList &arguments
     parser.setApplicationDescription(QStringLiteral(
         "Vellumo keeps the QR codes you scan, paste or pick from an image, with your favourites on top.\n"
         "Started again while it runs, it hands the URL or quick action to the running window."));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+    const QCommandLineOption help(QStringList{QStringLiteral("?"), QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Displays this help."));
     parser.addOption(help);
+    const QCommandLineOption helpAll(QStringLiteral("help-all"),
+                                     QStringLiteral("Displays this help and the options Qt takes."));
+    parser.addOption(helpAll);
     const QCommandLineOption shortcut(QStringList{QStringLiteral("shortcut-item")},
                                       QStringLiteral("Runs a quick action: ScanAction, ScanImageAction or PasteAction."),
                                       QStringLiteral("type"));
@@ -83,11 +86,31 @@ VellumoApp::CommandLine VellumoApp::readCommandLine(const QStringList &arguments
     const QString usage = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
     if (!parser.parse(QStringList{program} + arguments))
         return {{}, platform::printUsageError(program, parser.errorText(), usage)};
+    if (parser.isSet(helpAll))
+        return {{}, platform::printUsage(usage + platform::qtOptionsUsage())};
     if (parser.isSet(help))
         return {{}, platform::printUsage(usage)};
-    if (parser.isSet(shortcut))
+    // The running window takes no longer request; say so now rather than after waiting for it.
+    const auto tooLong = [&](const QString &what, const QString &value) -> std::optional<int> {
+        if (value.size() <= platform::ApplicationModel::maxRequestLength)
+            return std::nullopt;
+        return platform::printUsageError(program,
+                                         QStringLiteral("%1 has %2 characters; at most %3 are handed to the window")
+                                             .arg(what)
+                                             .arg(value.size())
+                                             .arg(platform::ApplicationModel::maxRequestLength),
+                                         usage);
+    };
+    if (parser.isSet(shortcut)) {
+        if (const auto refused = tooLong(QStringLiteral("the quick action"), parser.value(shortcut)))
+            return {{}, refused};
         return {{shortcutFlag, parser.value(shortcut)}, std::nullopt};
+    }
     const QStringList positional = parser.positionalArguments();
+    if (!positional.isEmpty()) {
+        if (const auto refused = tooLong(QStringLiteral("the URL"), positional.first()))
+            return {{}, refused};
+    }
     return {positional.isEmpty() || positional.first().isEmpty() ? QStringList() : QStringList{positional.first()},
             std::nullopt};
 }

@@ -16,6 +16,9 @@ TEST(ProgramsOnConsole, HelpAndAWrongOptionAreAnsweredWithoutADisplay)
     const Case cases[] = {
         {"vellumo", {"--help"}, 0, "--shortcut-item"},
         {"vellumo", {"-h"}, 0, "--shortcut-item"},
+        {"vellumo", {"-?"}, 0, "--shortcut-item"},
+        {"vellumo", {"--help-all"}, 0, "-platform"},
+        {"vellumo", {"vellumo://showItemWith?id=" + QString(70000, 'x')}, 2, "65536"},
         {"vellumo", {"--bogus"}, 2, "--shortcut-item"},
         {"vellumo", {"--shortcut-item"}, 2, "--shortcut-item"},
         {"vellumo-intents", {"--help"}, 0, "entities"},

@@ -1,3 +1,4 @@
+#include "support/HelperProgram.h"
 #include "support/TestEnvironment.h"
 
 #include "platform/runtime/ApplicationModel.h"
@@ -7,6 +8,7 @@
 #include "records/DataMigrationPlan.h"
 #include "records/DataModel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -16,9 +18,75 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+
 using namespace records;
 using testing_support::readTextFile;
 using testing_support::runEventLoopUntil;
+
+namespace {
+
+const QString vellumoProgram = QStringLiteral(VELLUMO_BIN_DIR) + "/vellumo";
+
+// The window's programs in the sandbox, offscreen, with the trail of URLs they carry out in the log.
+QProcessEnvironment windowEnvironment(const testing_support::Sandbox &sandbox, const QString &log)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VELLUMO_APP_GROUP_DIR", sandbox.appGroup());
+    env.insert("XDG_CONFIG_HOME", sandbox.path() + "/config");
+    env.insert("XDG_DATA_HOME", sandbox.path() + "/data");
+    env.insert("XDG_CACHE_HOME", sandbox.path() + "/cache");
+    env.insert("XDG_RUNTIME_DIR", sandbox.runtimeFolder());
+    env.remove("VELLUMO_INSTANCE_NAME");
+    env.insert("VELLUMO_URL_LOG", log);
+    return env;
+}
+
+int timesCarriedOut(const QString &log, const QString &url)
+{
+    return int(readTextFile(log).split('\n').count(url));
+}
+
+// The window, started with a URL of its own and running once it has carried that out.
+void startWindow(QProcess &window, const QProcessEnvironment &env, const QString &log)
+{
+    window.setProcessEnvironment(env);
+    window.start(vellumoProgram, {"vellumo://showItemWith?id=FIRST"});
+    ASSERT_TRUE(window.waitForStarted());
+    ASSERT_TRUE(runEventLoopUntil([&] {
+        return timesCarriedOut(log, "vellumo://showItemWith?id=FIRST") == 1 || window.state() != QProcess::Running;
+    }));
+    ASSERT_EQ(window.state(), QProcess::Running) << window.readAllStandardError().toStdString();
+}
+
+struct NewcomerRun {
+    int exitCode = -1;
+    QString standardError;
+};
+
+// A newcomer started with the arguments, to its end.
+NewcomerRun runNewcomer(const QProcessEnvironment &env, const QStringList &arguments)
+{
+    QProcess newcomer;
+    newcomer.setProcessEnvironment(env);
+    newcomer.start(vellumoProgram, arguments);
+    if (!newcomer.waitForFinished(60000))
+        newcomer.kill();
+    newcomer.waitForFinished();
+    return {newcomer.exitStatus() == QProcess::NormalExit ? newcomer.exitCode() : -1,
+            QString::fromLocal8Bit(newcomer.readAllStandardError())};
+}
+
+// The window has carried out every URL handed to it before the one handed now.
+void awaitLaterURL(const QProcessEnvironment &env, const QString &log)
+{
+    const NewcomerRun later = runNewcomer(env, {"vellumo://showItemWith?id=LATER"});
+    ASSERT_EQ(later.exitCode, 0) << later.standardError.toStdString();
+    ASSERT_TRUE(runEventLoopUntil([&] { return timesCarriedOut(log, "vellumo://showItemWith?id=LATER") == 1; }));
+}
+
+} // namespace
 
 TEST(VellumoProgram, ASecondInvocationHandsItsURLToTheRunningWindowAndTheFirstQuitsCleanly)
 {
@@ -115,4 +183,66 @@ TEST(VellumoProgram, APastedLinkIsStoredAndShownAndASecondStartOpensItInTheFirst
     ::kill(pid_t(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(60000));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST(VellumoProgram, AWindowStoppedForAWhileCarriesOutAHandedURLOnce)
+{
+    testing_support::Sandbox sandbox;
+    const QString log = sandbox.path() + "/urls.log";
+    const QProcessEnvironment env = windowEnvironment(sandbox, log);
+    QProcess window;
+    startWindow(window, env, log);
+
+    // The newcomer hands its URL over while the window is stopped, and longer than it waits for one answer.
+    const QString url = "vellumo://showItemWith?id=STALLED";
+    ::kill(pid_t(window.processId()), SIGSTOP);
+    QProcess newcomer;
+    newcomer.setProcessEnvironment(env);
+    newcomer.start(vellumoProgram, {url});
+    EXPECT_FALSE(newcomer.waitForFinished(3000));
+    ::kill(pid_t(window.processId()), SIGCONT);
+    ASSERT_TRUE(newcomer.waitForFinished(60000));
+    EXPECT_EQ(newcomer.exitCode(), 0) << newcomer.readAllStandardError().toStdString();
+
+    awaitLaterURL(env, log);
+    EXPECT_EQ(timesCarriedOut(log, url), 1) << readTextFile(log).toStdString();
+}
+
+TEST(VellumoProgram, AURLAsLongAsTheCommandLineTakesIsCarriedOut)
+{
+    testing_support::Sandbox sandbox;
+    const QString log = sandbox.path() + "/urls.log";
+    const QProcessEnvironment env = windowEnvironment(sandbox, log);
+    QProcess window;
+    startWindow(window, env, log);
+
+    const QString url = "vellumo://showItemWith?id=" + QString(40000, 'x');
+    const NewcomerRun newcomer = runNewcomer(env, {url});
+    EXPECT_EQ(newcomer.exitCode, 0) << newcomer.standardError.toStdString();
+    EXPECT_TRUE(runEventLoopUntil([&] { return timesCarriedOut(log, url) == 1; }));
+}
+
+TEST(VellumoProgram, AnotherUsersLockInQtsCacheFolderDoesNotKeepTheWindowFromStarting)
+{
+    const QString noOtherUser = testing_support::whyNoOtherUser();
+    if (!noOtherUser.isEmpty())
+        GTEST_SKIP() << noOtherUser.toStdString();
+    testing_support::Sandbox sandbox;
+    const QString log = sandbox.path() + "/urls.log";
+    QProcessEnvironment env = windowEnvironment(sandbox, log);
+    env.remove("XDG_RUNTIME_DIR");
+
+    // Qt made its cache folder open to all (under umask 000), and another user holds a lock in it.
+    ::chmod(QFile::encodeName(sandbox.path()).constData(), 0711);
+    const QString qtCache = sandbox.path() + "/cache/vellumo";
+    ASSERT_TRUE(QDir().mkpath(qtCache));
+    ::chmod(QFile::encodeName(sandbox.path() + "/cache").constData(), 0755);
+    ASSERT_EQ(::chmod(QFile::encodeName(qtCache).constData(), 0777), 0);
+    QProcess holder;
+    ASSERT_TRUE(testing_support::holdLockAsAnotherUser(holder, qtCache + "/instance.lock"))
+        << holder.readAllStandardError().toStdString();
+
+    QProcess window;
+    startWindow(window, env, log);
+    awaitLaterURL(env, log);
 }

@@ -112,7 +112,7 @@ TEST_F(RecordsTest, TheExportNeverWritesWhereAnotherUserPlantedALink)
     };
     const Case cases[] = {
         {"the session's runtime folder", sandbox.runtimeFolder(), sandbox.runtimeFolder() + "/vellumo"},
-        {"a runtime folder others can write to", shared, sandbox.path() + "/cache/vellumo"},
+        {"a runtime folder others can write to", shared, sandbox.path() + "/cache/vellumo-runtime"},
     };
     for (const Case &c : cases) {
         testing_support::ScopedEnv temp("TMPDIR", shared);

@@ -1,12 +1,15 @@
 #include "HelperProgram.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -80,6 +83,27 @@ void startHelperAsAnotherUser(QProcess &process, const QString &name, const QStr
 {
     process.start(QStringLiteral("setpriv"), asAnotherUser(QCoreApplication::applicationFilePath(),
                                                           QStringList{QString(option) + name} + arguments));
+}
+
+namespace {
+const HelperProgram lockHolder("hold-lock", [](const QStringList &arguments) {
+    const int fd = ::open(QFile::encodeName(arguments.value(0)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+        return 1;
+    std::printf("HOLDING\n");
+    std::fflush(stdout);
+    // Until the test closes our input, or ends.
+    char byte = 0;
+    while (::read(STDIN_FILENO, &byte, 1) > 0) {
+    }
+    return 0;
+});
+} // namespace
+
+bool holdLockAsAnotherUser(QProcess &process, const QString &path)
+{
+    startHelperAsAnotherUser(process, QStringLiteral("hold-lock"), {path});
+    return process.waitForReadyRead(60000) && process.readLine().trimmed() == "HOLDING";
 }
 
 int runHelper(const QString &name, const QStringList &arguments)

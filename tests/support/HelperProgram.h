@@ -41,4 +41,8 @@ int runAsAnotherUser(const QString &program, const QStringList &arguments);
 // Starts this program's helper named as the other user.
 void startHelperAsAnotherUser(QProcess &process, const QString &name, const QStringList &arguments);
 
+// Starts the other user holding an exclusive lock on the file (made when missing, open to all); true once it holds
+// it. The lock lasts until the process ends.
+bool holdLockAsAnotherUser(QProcess &process, const QString &path);
+
 } // namespace testing_support

@@ -94,7 +94,8 @@ QString userRuntimeFolder(QString *error)
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
     if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
         cache = QDir::homePath() + QStringLiteral("/.cache");
-    const QString folder = cache + QStringLiteral("/vellumo");
+    // Not "vellumo": that is Qt's cache folder, which Qt makes open to all under a lax umask.
+    const QString folder = cache + QStringLiteral("/vellumo-runtime");
     return makePrivateFolder(folder, error) ? folder : QString();
 }
 

@@ -14,7 +14,8 @@ namespace platform {
 bool makePrivateFolder(const QString &path, QString *error = nullptr);
 
 // The user's folder for passing files (the single-instance socket, the CSV export): "vellumo" in $XDG_RUNTIME_DIR
-// when that folder is the user's own and closed to others, else in the cache folder ($XDG_CACHE_HOME, ~/.cache).
+// when that folder is the user's own and closed to others, else "vellumo-runtime" in the cache folder
+// ($XDG_CACHE_HOME, ~/.cache).
 // Empty (with the reason) when it cannot be made private.
 QString userRuntimeFolder(QString *error = nullptr);
 

@@ -4,26 +4,36 @@
 #include "platform/foundation/PrivateFiles.h"
 
 #include <QDataStream>
-#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 const QString shortcutFlag = QStringLiteral("--shortcut-item");
-constexpr quint32 maxRequestSize = 64 * 1024;
+// Room for a request of the longest items, as the stream writes them (two bytes a character).
+constexpr quint32 maxRequestSize = 8 * ApplicationModel::maxRequestLength;
+// The instance's answer that it has the request, and the sender's word that it still waits for it.
+constexpr char taken[] = "ok";
+constexpr char carryOut[] = "go";
+constexpr qsizetype wordSize = 2;
 // Connections served at once, and accepted but not yet served: past these the server stops accepting until some
 // are done, so a flood of connections cannot take every file descriptor of the program.
 constexpr int maxOpenConnections = 32;
@@ -60,6 +70,75 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+int remainingMs(const QDeadlineTimer &deadline)
+{
+    if (deadline.isForever())
+        return -1;
+    return int(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max()));
+}
+
+bool fitsInSocketName(const QString &path)
+{
+    // The name with the zero that ends it, and the one Qt keeps for names outside the file system.
+    return QFile::encodeName(path).size() + 2 <= qsizetype(sizeof(sockaddr_un::sun_path));
+}
+
+// A path too long for a socket's name is reached through its folder, opened: "/proc/self/fd/N/NAME" names the same
+// socket in the same folder. -1 when the path fits as it is (or the folder cannot be opened).
+int openSocketFolder(const QString &path)
+{
+    if (fitsInSocketName(path))
+        return -1;
+    return ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+QString socketName(const QString &path, int folderFd)
+{
+    return folderFd < 0 ? path : QStringLiteral("/proc/self/fd/%1/%2").arg(folderFd).arg(QFileInfo(path).fileName());
+}
+
+bool isOwnFolder(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid();
+}
+
+// The lock file, the user's own. One that another user made (in a folder that was once open to them) is never taken
+// as held: where the folder is the user's own it is removed and made anew. -1 with the reason otherwise.
+int openOwnLock(const QString &path, QString *error)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(encoded.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        struct stat status {};
+        if (fd >= 0 && ::fstat(fd, &status) == 0 && status.st_uid == ::geteuid())
+            return fd;
+        const int openError = errno;
+        if (fd >= 0)
+            ::close(fd);
+        const bool foreign = ::lstat(encoded.constData(), &status) == 0 && status.st_uid != ::geteuid();
+        if (!foreign) {
+            *error = QString::fromLocal8Bit(std::strerror(fd >= 0 ? EPERM : openError));
+            return -1;
+        }
+        if (!isOwnFolder(QFileInfo(path).path()) || ::unlink(encoded.constData()) != 0) {
+            *error = QStringLiteral("it belongs to another user");
+            return -1;
+        }
+    }
+    *error = QStringLiteral("it belongs to another user");
+    return -1;
+}
+
+// What an instance knows of one connection.
+struct Conversation {
+    QByteArray received;
+    QStringList request;
+    bool answered = false;
+    bool carriedOut = false;
+};
+
 } // namespace
 
 ApplicationModel::ApplicationModel(QString serverName, QObject *parent)
@@ -72,7 +151,7 @@ ApplicationModel::ApplicationModel(QString serverName, QObject *parent)
 
 ApplicationModel::~ApplicationModel()
 {
-    delete m_server; // removes the socket while the lock is still held
+    stopServer(); // removes the socket while the lock is still held
     if (m_lockFd >= 0)
         ::close(m_lockFd);
 }
@@ -91,28 +170,49 @@ QString ApplicationModel::serverPath(const QString &name)
 
 bool ApplicationModel::sendToRunningInstance(const QString &serverName, const QStringList &request, int timeoutMs)
 {
-    if (serverName.isEmpty())
-        return false;
+    return handOver(serverName, request, QDeadlineTimer(timeoutMs)) == HandOver::Taken;
+}
+
+ApplicationModel::HandOver ApplicationModel::handOver(const QString &serverName, const QStringList &request,
+                                                      const QDeadlineTimer &deadline)
+{
+    if (serverName.isEmpty() || std::any_of(request.begin(), request.end(),
+                                            [](const QString &item) { return item.size() > maxRequestLength; }))
+        return HandOver::NotTaken;
+    const int folderFd = openSocketFolder(serverName);
+    const auto closeFolder = qScopeGuard([folderFd] {
+        if (folderFd >= 0)
+            ::close(folderFd);
+    });
     QLocalSocket socket;
-    socket.connectToServer(serverName);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    socket.connectToServer(socketName(serverName, folderFd));
+    if (!socket.waitForConnected(remainingMs(deadline)))
+        return HandOver::NotTaken;
     if (!peerIsThisUser(socket)) {
         print(serverName + QStringLiteral(" belongs to another user; nothing was handed to it"));
-        return false;
+        return HandOver::NotTaken;
     }
     const QByteArray payload = encode(request);
     QByteArray framed;
     QDataStream out(&framed, QIODevice::WriteOnly);
     out << quint32(payload.size());
     framed.append(payload);
+    // Sent once: from here on the request is waited for on this connection, never sent again. A stalled instance
+    // finds it when it wakes; if the wait is over by then, the closed connection tells it to drop the request.
     socket.write(framed);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    // The instance answers once it has taken the request.
-    if (!socket.waitForReadyRead(timeoutMs))
-        return false;
-    return socket.readAll().startsWith("ok");
+    QByteArray answer;
+    while (socket.bytesToWrite() > 0 || answer.size() < wordSize) {
+        const bool progressed = socket.bytesToWrite() > 0 ? socket.waitForBytesWritten(remainingMs(deadline))
+                                                          : socket.waitForReadyRead(remainingMs(deadline));
+        if (!progressed)
+            return socket.state() == QLocalSocket::ConnectedState ? HandOver::Unanswered : HandOver::NotTaken;
+        answer += socket.readAll();
+    }
+    if (!answer.startsWith(taken))
+        return HandOver::NotTaken;
+    // The instance carries the request out on this word; a send that fails means it never will.
+    return ::send(int(socket.socketDescriptor()), carryOut, wordSize, MSG_NOSIGNAL) == wordSize ? HandOver::Taken
+                                                                                                  : HandOver::NotTaken;
 }
 
 bool ApplicationModel::listen()
@@ -124,8 +224,16 @@ ApplicationModel::Start ApplicationModel::start(const QStringList &request, int 
 {
     const QDeadlineTimer deadline(waitMs);
     for (;;) {
-        if (!request.isEmpty() && sendToRunningInstance(m_serverName, request))
-            return Start::HandedOver;
+        if (!request.isEmpty()) {
+            switch (handOver(m_serverName, request, deadline)) {
+            case HandOver::Taken:
+                return Start::HandedOver;
+            case HandOver::Unanswered:
+                return Start::AlreadyRunning;
+            case HandOver::NotTaken:
+                break;
+            }
+        }
         switch (hold()) {
         case Holding::Listening:
             return Start::Listening;
@@ -149,9 +257,10 @@ ApplicationModel::Holding ApplicationModel::hold()
         return Holding::Failed;
     }
     const QByteArray lockPath = QFile::encodeName(m_serverName + QStringLiteral(".lock"));
-    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    QString error;
+    const int fd = openOwnLock(QFile::decodeName(lockPath), &error);
     if (fd < 0) {
-        print(QStringLiteral("Could not open ") + QFile::decodeName(lockPath) + QStringLiteral(": ") + systemError());
+        print(QStringLiteral("Could not open ") + QFile::decodeName(lockPath) + QStringLiteral(": ") + error);
         return Holding::Failed;
     }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -164,22 +273,37 @@ ApplicationModel::Holding ApplicationModel::hold()
         return held ? Holding::HeldElsewhere : Holding::Failed;
     }
     m_lockFd = fd;
-    return startServer() ? Holding::Listening : Holding::Failed;
+    if (startServer())
+        return Holding::Listening;
+    // A deaf instance must not keep a newcomer waiting for it.
+    ::close(m_lockFd);
+    m_lockFd = -1;
+    return Holding::Failed;
+}
+
+void ApplicationModel::stopServer()
+{
+    delete m_server; // removes the socket, through the folder where it is reached so
+    m_server = nullptr;
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
+    m_folderFd = -1;
 }
 
 bool ApplicationModel::startServer()
 {
-    delete m_server;
-    m_server = nullptr;
+    stopServer();
     // Under the lock, whatever has the socket's name was left by an instance that ended.
     QLocalServer::removeServer(m_serverName);
+    m_folderFd = openSocketFolder(m_serverName);
     auto *server = new QLocalServer(this);
     server->setMaxPendingConnections(maxPendingConnections);
-    if (!server->listen(m_serverName)) {
+    if (!server->listen(socketName(m_serverName, m_folderFd))) {
         if (!m_lossReported)
             print(QStringLiteral("Could not listen on ") + m_serverName + QStringLiteral(": ") + server->errorString());
         m_lossReported = true;
         delete server;
+        stopServer();
         return false;
     }
     m_server = server;
@@ -225,41 +349,62 @@ void ApplicationModel::serve(QLocalSocket *socket)
         QMetaObject::invokeMethod(this, &ApplicationModel::onNewConnection, Qt::QueuedConnection);
     });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    auto *idle = new QTimer(socket);
-    idle->setSingleShot(true);
-    connect(idle, &QTimer::timeout, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
-    idle->start(m_idleTimeout);
-    auto buffer = std::make_shared<QByteArray>();
+    auto conversation = std::make_shared<Conversation>();
     QPointer<QLocalSocket> guard(socket);
-    connect(socket, &QLocalSocket::readyRead, this, [this, guard, buffer] {
+    const auto converse = [this, guard, conversation] {
+        Conversation &c = *conversation;
+        if (!c.answered) {
+            if (c.received.size() < 4)
+                return;
+            quint32 length = 0;
+            QDataStream(c.received) >> length;
+            if (length > maxRequestSize) {
+                guard->abort();
+                guard->deleteLater();
+                return;
+            }
+            if (quint32(c.received.size()) < 4 + length)
+                return;
+            QDataStream in(c.received.mid(4, length));
+            in >> c.request;
+            c.received.remove(0, 4 + length);
+            c.answered = true;
+            guard->write(taken);
+            guard->flush();
+        }
+        // Carried out only on the sender's word: a sender that stopped waiting has closed its end instead.
+        if (c.carriedOut || c.received.size() < wordSize)
+            return;
+        c.carriedOut = c.received.startsWith(carryOut);
+        guard->disconnectFromServer();
+        if (c.carriedOut)
+            deliver(c.request);
+    };
+    connect(socket, &QLocalSocket::readyRead, this, [guard, conversation, converse] {
         if (!guard)
             return;
-        buffer->append(guard->readAll());
-        if (buffer->size() < 4)
+        conversation->received += guard->readAll();
+        converse();
+    });
+    auto *idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, this, [guard, conversation, converse] {
+        if (!guard)
             return;
-        quint32 length = 0;
-        {
-            QDataStream in(*buffer);
-            in >> length;
-        }
-        if (length > maxRequestSize) {
+        // What the sender wrote before this point still counts; a word it writes after it fails on its side.
+        const int fd = int(guard->socketDescriptor());
+        ::shutdown(fd, SHUT_RD);
+        conversation->received += guard->readAll();
+        char chunk[4096];
+        for (ssize_t count; (count = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;)
+            conversation->received.append(chunk, count);
+        converse();
+        if (guard) {
             guard->abort();
             guard->deleteLater();
-            return;
         }
-        if (quint32(buffer->size()) < 4 + length)
-            return;
-        QStringList request;
-        QDataStream in(buffer->mid(4, length));
-        in >> request;
-        guard->write("ok");
-        guard->flush();
-        guard->disconnectFromServer();
-        deliver(request);
     });
+    idle->start(m_idleTimeout);
 }
 
 QStringList ApplicationModel::requestFromArguments(const QStringList &arguments)

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/URL.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,12 +15,16 @@ class QLocalSocket;
 
 namespace platform {
 
-// One running application per user. The instance holds a lock beside its socket for as long as it runs; a second
+// One running application per user. The instance holds a lock beside its socket for as long as it listens; a second
 // start hands its URL or quick-action type to the running instance over the socket and ends, and the instance
-// delivers them as signals. Only programs of the same user are heard or answered.
+// delivers them as signals. Only programs of the same user are heard or answered. A request is carried out at most
+// once: the instance answers that it has it, and carries it out only when the sender, still waiting, says so.
 class ApplicationModel : public QObject {
     Q_OBJECT
 public:
+    // The longest URL or quick-action type handed over, in characters.
+    static constexpr int maxRequestLength = 65536;
+
     explicit ApplicationModel(QString serverName = defaultServerName(), QObject *parent = nullptr);
     ~ApplicationModel() override;
 
@@ -28,10 +33,11 @@ public:
     static QString defaultServerName();
     static QString serverPath(const QString &name);
 
-    // Tries to hand the request to a running instance of the same user; true when one took it.
+    // Tries to hand the request to a running instance of the same user within the time; true when one took it.
     static bool sendToRunningInstance(const QString &serverName, const QStringList &request, int timeoutMs = 2000);
 
-    // Takes the instance and listens; false when another instance holds it or the socket cannot be made.
+    // Takes the instance and listens; false when another instance holds it or the socket cannot be made (then the
+    // lock is left to whoever can listen).
     bool listen();
 
     enum class Start {
@@ -40,8 +46,9 @@ public:
         AlreadyRunning, // another instance holds it (and did not take the request in time, when there was one)
         Failed,         // no socket could be made (on the console)
     };
-    // A start of the program: the request goes to the running instance, whose lock a newcomer never breaks; while
-    // that instance is starting, busy or ending, the hand-over is tried again for up to waitMs.
+    // A start of the program: the request goes to the running instance, whose lock a newcomer never breaks. While
+    // that instance is starting or ending, the hand-over is tried again for up to waitMs; a request the instance has
+    // been sent is only waited for, up to then, never sent again.
     Start start(const QStringList &request, int waitMs = 20000);
 
     // Handles a command line of this program as a request ("URL" or "--shortcut-item TYPE").
@@ -61,9 +68,17 @@ signals:
     void performShortcutItem(const QString &type);
 
 private:
+    enum class HandOver {
+        Taken,
+        NotTaken,   // nobody took it, and nobody will: it may be sent again
+        Unanswered, // sent, and no answer came in time: the instance drops it
+    };
+    static HandOver handOver(const QString &serverName, const QStringList &request, const QDeadlineTimer &deadline);
+
     enum class Holding { Listening, HeldElsewhere, Failed };
     Holding hold();
     bool startServer();
+    void stopServer();
     void watch();
     void onNewConnection();
     void serve(QLocalSocket *socket);
@@ -71,6 +86,7 @@ private:
     QString m_serverName;
     QLocalServer *m_server = nullptr;
     int m_lockFd = -1;
+    int m_folderFd = -1; // the socket's folder, while the socket is reached through it
     ino_t m_socketInode = 0;
     int m_openConnections = 0;
     int m_idleTimeout = 5000;

@@ -53,6 +53,26 @@ QStringList programArguments(int argc, char **argv)
     return arguments;
 }
 
+QString qtOptionsUsage()
+{
+    return QStringLiteral(
+        "\nQt's options (one dash or two):\n"
+        "  -platform <name[:options]>   The platform plugin (xcb, wayland, offscreen ...).\n"
+        "  -platformpluginpath <path>   Where the platform plugins are.\n"
+        "  -platformtheme <theme>       The platform theme.\n"
+        "  -plugin <plugin>             An additional plugin to load; may be given more than once.\n"
+        "  -qwindowgeometry <geometry>  The main window's geometry, as in X11: 100x100+50+50.\n"
+        "  -qwindowicon <icon>          The default window icon.\n"
+        "  -qwindowtitle <title>        The title of the first window.\n"
+        "  -reverse                     Lays the application out right to left.\n"
+        "  -session <session>           Restores the application from an earlier session.\n"
+        "  -display <display>           The X display, in place of $DISPLAY.\n"
+        "  -name <name>                 The instance name of the window class (ICCCM 4.1.2.1).\n"
+        "  -nograb, -dograb             Never grab the mouse, or grab it under a debugger too.\n"
+        "  -visual <id>                 The X11 visual to use.\n"
+        "  -geometry, -icon, -title     Aliases of -qwindowgeometry, -qwindowicon and -qwindowtitle.\n");
+}
+
 int printUsage(const QString &usage)
 {
     write(stdout, usage);

@@ -14,6 +14,9 @@ QStringList programArguments(int argc, char **argv);
 
 inline constexpr int usageErrorExitCode = 2;
 
+// The options Qt's GUI takes, as its --help-all lists them.
+QString qtOptionsUsage();
+
 // The usage on standard output; the exit code 0.
 int printUsage(const QString &usage);
 // "PROGRAM: PROBLEM" and the usage on standard error; the usage error's exit code.

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 #include <QUuid>
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -18,11 +19,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -49,6 +53,7 @@ bool serveUntil(Condition condition, int boundMs = generous)
 }
 
 // Hands a request over from beside the event loop, which answers it; retried until taken or the bound has passed.
+// The instance carries a request out on its next turn after the sender was told it has it.
 bool handOver(const QString &path, const QStringList &request)
 {
     QDeadlineTimer deadline(generous);
@@ -186,6 +191,7 @@ TEST(ApplicationModel, ASecondStartHandsItsRequestToTheRunningInstance)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_TRUE(sent.isFinished());
     EXPECT_TRUE(sent.result());
+    EXPECT_TRUE(serveUntil([&] { return !shortcuts.isEmpty(); }));
     EXPECT_EQ(urls, std::vector<QString>{"vellumo://showItemWith?id=ABC"});
     EXPECT_EQ(shortcuts, QStringList{"ScanAction"});
 }
@@ -207,8 +213,9 @@ TEST(ApplicationModel, TheSocketIsInAFolderOfTheUsersOwn)
     };
     const Case cases[] = {
         {"the session's runtime folder", sandbox.runtimeFolder(), sandbox.runtimeFolder() + "/vellumo/instance"},
-        {"no runtime folder", QString(), sandbox.path() + "/cache/vellumo/instance"},
-        {"a runtime folder others can write to", sharedFolder(sandbox), sandbox.path() + "/cache/vellumo/instance"},
+        {"no runtime folder", QString(), sandbox.path() + "/cache/vellumo-runtime/instance"},
+        {"a runtime folder others can write to", sharedFolder(sandbox),
+         sandbox.path() + "/cache/vellumo-runtime/instance"},
     };
     for (const Case &c : cases) {
         testing_support::ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtimeFolder);
@@ -252,6 +259,7 @@ TEST(ApplicationModel, RequestsGoOnlyBetweenProgramsOfTheSameUser)
     EXPECT_TRUE(urls.empty());
     // Its own user's programs are still heard.
     EXPECT_TRUE(handOver(shared + "/instance", {"vellumo://scan"}));
+    EXPECT_TRUE(serveUntil([&] { return !urls.empty(); }));
     EXPECT_EQ(urls, std::vector<QString>{"vellumo://scan"});
 }
 
@@ -278,6 +286,7 @@ TEST(ApplicationModel, ANewcomerNeverTakesTheSocketOfABusyInstance)
     auto started = QtConcurrent::run([&newcomer] { return newcomer.start({"vellumo://scan"}, generous); });
     ASSERT_TRUE(serveUntil([&] { return started.isFinished(); }));
     EXPECT_EQ(started.result(), ApplicationModel::Start::HandedOver);
+    EXPECT_TRUE(serveUntil([&] { return !urls.empty(); }));
     EXPECT_EQ(urls, std::vector<QString>{"vellumo://scan"});
     EXPECT_EQ(inodeOf(path), socket);
     for (int fd : waiting)
@@ -329,4 +338,109 @@ TEST(ApplicationModel, AnInstanceThatRanOutOfFileDescriptorsListensAgain)
     ASSERT_TRUE(refused);
 
     EXPECT_TRUE(handOver(path, {"vellumo://scan"}));
+}
+
+TEST(ApplicationModel, AStalledInstanceCarriesOutARequestOnceWhenTakenAndNeverWhenGivenUp)
+{
+    struct Case {
+        const char *name;
+        int newcomerWaitMs;
+        int stallMs; // 0: stalled until the newcomer has given up
+        ApplicationModel::Start start;
+        std::vector<QString> carriedOut;
+    };
+    const Case cases[] = {
+        {"stalled past the newcomer's first answer", generous, 3000, ApplicationModel::Start::HandedOver,
+         {"vellumo://scan", "vellumo://paste"}},
+        {"stalled until the newcomer gave up", 500, 0, ApplicationModel::Start::AlreadyRunning, {"vellumo://paste"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::Sandbox sandbox;
+        const QString path = sandbox.runtimeFolder() + "/instance";
+        ApplicationModel running(path);
+        std::vector<QString> urls;
+        QObject::connect(&running, &ApplicationModel::openURL,
+                         [&](const URL &url) { urls.push_back(url.absoluteString()); });
+        ASSERT_TRUE(running.listen());
+
+        // The instance's event loop does not turn while the newcomer hands its request over.
+        ApplicationModel newcomer(path);
+        auto started = QtConcurrent::run([&] { return newcomer.start({"vellumo://scan"}, c.newcomerWaitMs); });
+        if (c.stallMs)
+            QThread::msleep(c.stallMs);
+        else
+            started.waitForFinished();
+        ASSERT_TRUE(serveUntil([&] { return started.isFinished(); }));
+        EXPECT_EQ(started.result(), c.start);
+        // A request handed over after it is carried out after it.
+        ASSERT_TRUE(handOver(path, {"vellumo://paste"}));
+        ASSERT_TRUE(serveUntil([&] { return !urls.empty() && urls.back() == "vellumo://paste"; }));
+        EXPECT_EQ(urls, c.carriedOut);
+    }
+}
+
+TEST(ApplicationModel, AnInstanceListensWhateverTheLengthOfItsFolder)
+{
+    testing_support::Sandbox sandbox;
+    // Longer than the name of a local socket may be.
+    const QString folder = sandbox.runtimeFolder() + "/" + QString(120, 'f');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/instance";
+    ApplicationModel running(path);
+    std::vector<QString> urls;
+    QObject::connect(&running, &ApplicationModel::openURL, [&](const URL &url) { urls.push_back(url.absoluteString()); });
+    ASSERT_TRUE(running.listen());
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_FALSE(ApplicationModel(path).listen());
+    EXPECT_TRUE(handOver(path, {"vellumo://scan"}));
+    EXPECT_TRUE(serveUntil([&] { return !urls.empty(); }));
+    EXPECT_EQ(urls, std::vector<QString>{"vellumo://scan"});
+}
+
+TEST(ApplicationModel, AnInstanceThatCannotListenLeavesTheLock)
+{
+    testing_support::Sandbox sandbox;
+    const QString path = sandbox.runtimeFolder() + "/instance";
+    // Something no socket can replace has its name.
+    ASSERT_TRUE(QDir().mkpath(path + "/in-the-way"));
+    ApplicationModel deaf(path);
+    EXPECT_FALSE(deaf.listen());
+
+    const int fd = ::open(QFile::encodeName(path + ".lock").constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
+    ::close(fd);
+}
+
+TEST(ApplicationModel, ALockAnotherUserLeftInTheUsersFolderIsNotTheirs)
+{
+    const QString noOtherUser = testing_support::whyNoOtherUser();
+    if (!noOtherUser.isEmpty())
+        GTEST_SKIP() << noOtherUser.toStdString();
+    testing_support::Sandbox sandbox;
+    ::chmod(QFile::encodeName(sandbox.path()).constData(), 0711);
+    // The user's folder was open to all for a while, and another user made the lock in it and holds it.
+    const QString folder = sandbox.path() + "/once-open";
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    QProcess holder;
+    ASSERT_TRUE(testing_support::holdLockAsAnotherUser(holder, folder + "/instance.lock"))
+        << holder.readAllStandardError().toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+
+    ApplicationModel running(folder + "/instance");
+    EXPECT_TRUE(running.listen());
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder + "/instance.lock").constData(), &status), 0);
+    EXPECT_EQ(status.st_uid, ::geteuid());
+    std::vector<QString> urls;
+    QObject::connect(&running, &ApplicationModel::openURL, [&](const URL &url) { urls.push_back(url.absoluteString()); });
+    EXPECT_TRUE(handOver(folder + "/instance", {"vellumo://scan"}));
+    EXPECT_TRUE(serveUntil([&] { return !urls.empty(); }));
+    EXPECT_EQ(urls, std::vector<QString>{"vellumo://scan"});
+    holder.kill();
+    holder.waitForFinished(generous);
 }
