@@ -60,10 +60,17 @@ Item {
 
         readonly property real barBlock: topButtons.implicitHeight + 48
 
+        // The bar is held before or after the scroll area, as it is shown, so that the keyboard reaches it in
+        // reading order.
+        Item {
+            id: barBefore
+            anchors.fill: parent
+            z: 10
+        }
         TopButtonsView {
             id: topButtons
             objectName: "topButtonsView"
-            z: 10
+            parent: root.buttonsAtBottom ? barAfter : barBefore
             object: root.object.topButtons
             width: column.width
             height: implicitHeight
@@ -235,6 +242,12 @@ Item {
                     maskSource: horizontalEdges
                 }
             }
+        }
+
+        Item {
+            id: barAfter
+            anchors.fill: parent
+            z: 10
         }
     }
 

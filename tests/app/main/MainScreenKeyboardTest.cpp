@@ -114,35 +114,40 @@ protected:
 };
 
 // Tab walks every control and row in reading order, each marked while it has the keyboard, and skips what is not
-// shown; it comes round to the import bar again.
+// shown; it comes round to the first again, and Shift+Tab goes back.
 TEST_F(MainScreenKeyboard, TabReachesEveryControlAndRowInReadingOrder)
 {
-    const QStringList rows{"favoriteListView.settings", "favoriteSlot0", "favoriteSlot1", "clearHistoryButton",
-                           "historyRow0", "historyRow1", "pasteButton"};
+    const QStringList bar{"pasteButton", "photoButton", "scanButton"};
+    const QStringList lists{"favoriteListView.settings", "favoriteSlot0", "favoriteSlot1", "clearHistoryButton",
+                            "historyRow0", "historyRow1"};
     const struct {
+        const char *name;
         bool tips;
+        bool barAtBottom;
         QStringList order;
     } cases[] = {
-        {false, QStringList{"pasteButton", "photoButton", "scanButton"} + rows},
+        {"tips hidden", false, false, bar + lists},
         // "Prev" is there but not shown on the first page.
-        {true, QStringList{"pasteButton", "photoButton", "scanButton", "tipsView.next"} + rows},
+        {"tips shown", true, false, bar + QStringList{"tipsView.next"} + lists},
+        {"bar at the bottom", false, true, lists + bar},
     };
+    fill(2, 2);
     for (const auto &tabs : cases) {
-        SCOPED_TRACE(tabs.tips ? "tips shown" : "tips hidden");
+        SCOPED_TRACE(tabs.name);
         PublicSettings::shared().setHideOnboarding(!tabs.tips);
-        if (!screen)
-            fill(2, 2);
+        PublicSettings::shared().setMoveButtonsToBottom(tabs.barAtBottom);
         screen.reset();
         open();
         QStringList order;
-        for (int i = 0; i < tabs.order.size(); ++i) {
+        for (int i = 0; i <= tabs.order.size(); ++i) {
             screen->key(Qt::Key_Tab);
             order << focused();
             EXPECT_TRUE(markedAsFocused()) << order.last().toStdString();
         }
-        EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(), tabs.order.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(),
+                  (tabs.order + tabs.order.mid(0, 1)).join(QLatin1Char(' ')).toStdString());
         screen->key(Qt::Key_Backtab);
-        EXPECT_EQ(focused(), QStringLiteral("historyRow1"));
+        EXPECT_EQ(focused().toStdString(), tabs.order.last().toStdString());
         EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
     }
 }
@@ -157,14 +162,14 @@ TEST_F(MainScreenKeyboard, EnterPressesTheTipsButtonsAndShownPrevIsReached)
     app::TipsView *tips = screen->content().tipsView();
     screen->key(Qt::Key_Return);
     ASSERT_TRUE(MainScreen::waitFor([tips] { return tips->page() == 1; }));
-    EXPECT_EQ(focused(), QStringLiteral("tipsView.next"));
+    EXPECT_EQ(focused().toStdString(), "tipsView.next");
     screen->key(Qt::Key_Backtab);
-    EXPECT_EQ(focused(), QStringLiteral("tipsView.prev"));
+    EXPECT_EQ(focused().toStdString(), "tipsView.prev");
     EXPECT_TRUE(markedAsFocused());
     screen->key(Qt::Key_Enter);
     ASSERT_TRUE(MainScreen::waitFor([tips] { return tips->page() == 0; }));
     // "Prev" fades out on the first page; the keyboard goes on to "Next".
-    EXPECT_EQ(focused(), QStringLiteral("tipsView.next"));
+    EXPECT_EQ(focused().toStdString(), "tipsView.next");
     EXPECT_TRUE(markedAsFocused());
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
@@ -200,7 +205,7 @@ TEST_F(MainScreenKeyboard, EnterAndSpaceOpenARowsSheetAndTheSettings)
                   QString::fromLatin1(press.url));
         screen->key(Qt::Key_Escape);
         ASSERT_TRUE(MainScreen::waitFor([&] { return screen->isSheetClosed(sheet); }));
-        EXPECT_EQ(focused(), QString::fromLatin1(press.row));
+        EXPECT_EQ(focused().toStdString(), press.row);
         EXPECT_TRUE(markedAsFocused());
     }
     ASSERT_TRUE(tabTo(QStringLiteral("favoriteListView.settings")));
@@ -260,7 +265,7 @@ TEST_F(MainScreenKeyboard, TheClearAllAlertStartsOnCancelAndEnterKeepsTheHistory
         EXPECT_TRUE(markedAsFocused());
         for (int i = 0; i < keys.keys.size(); ++i) {
             if (i == keys.keys.size() - 1) {
-                EXPECT_EQ(focused(), QString::fromLatin1(keys.focusedBeforeLast));
+                EXPECT_EQ(focused().toStdString(), keys.focusedBeforeLast);
                 EXPECT_TRUE(markedAsFocused());
             }
             screen->key(keys.keys[i]);
@@ -268,7 +273,7 @@ TEST_F(MainScreenKeyboard, TheClearAllAlertStartsOnCancelAndEnterKeepsTheHistory
         ASSERT_TRUE(MainScreen::waitFor([&] { return alertClosed(); }));
         EXPECT_EQ(history->histories()->count(), 3);
         EXPECT_FALSE(history->isPresentedClearHistoryAlert());
-        EXPECT_EQ(focused(), QStringLiteral("clearHistoryButton")); // the keyboard is where it was
+        EXPECT_EQ(focused().toStdString(), "clearHistoryButton"); // the keyboard is where it was
     }
 
     ASSERT_TRUE(openAlert());
