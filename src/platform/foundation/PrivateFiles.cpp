@@ -28,7 +28,8 @@ QString systemError()
 }
 
 // The folder the path leads to through the user's links: ours, and no one else may put anything in it (a sticky
-// folder only keeps them from removing what is there). Closed to others who could look in.
+// folder only keeps them from removing what is there). Our own folder is closed to others who could look in; the
+// folder a link of the user's leads to is theirs to set, so it keeps its mode.
 bool checkOwnFolder(const QByteArray &path, QString *error)
 {
     struct stat entry {};
@@ -47,7 +48,7 @@ bool checkOwnFolder(const QByteArray &path, QString *error)
         setError(error, QStringLiteral("%1 is open to other users").arg(QFile::decodeName(path)));
         return false;
     }
-    if ((status.st_mode & 077) != 0 && ::chmod(path.constData(), privateFolderMode) != 0) {
+    if (!S_ISLNK(entry.st_mode) && (status.st_mode & 077) != 0 && ::chmod(path.constData(), privateFolderMode) != 0) {
         setError(error, QStringLiteral("%1: %2").arg(QFile::decodeName(path), systemError()));
         return false;
     }

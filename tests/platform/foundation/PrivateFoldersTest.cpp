@@ -74,11 +74,14 @@ TEST(PrivateFolders, OnlyTheFoldersItMakesAndTheOneAskedForAreClosed)
     EXPECT_EQ(modeOf(local + "/share"), 0700);
     EXPECT_EQ(modeOf(local + "/share/group"), 0700);
 
-    // The folder asked for is closed to others who could look in, also where a link of the user's leads.
+    // Our own folder is closed to others who could look in; the one a link of the user's leads to keeps its mode.
+    const QString own = folder(sandbox.path() + "/own", 0755);
+    ASSERT_TRUE(makePrivateFolder(own));
+    EXPECT_EQ(modeOf(own), 0700);
     const QString readable = folder(sandbox.path() + "/readable", 0755);
     link(readable, sandbox.path() + "/linked");
     ASSERT_TRUE(makePrivateFolder(sandbox.path() + "/linked"));
-    EXPECT_EQ(modeOf(readable), 0700);
+    EXPECT_EQ(modeOf(readable), 0755);
     EXPECT_EQ(modeOf(sandbox.path() + "/home"), 0755);
 }
 
