@@ -91,26 +91,26 @@ DataModel::StoreOpening DataModel::openStore(const QString &folder)
     const qint64 count = defaults.integer(crashCountKey);
     StoreOpening opening;
 
-    if (count >= 2) {
-        // Only while no other program of ours has the store open; otherwise a later opening resets it.
-        if (auto exclusive = StoreLock::exclusiveIfFree(storePath)) {
-            const QString backupPath = QDir(folder).filePath(backupFileName(platform::WallClock::now()));
-            if (const std::optional<QString> failure = StoreFiles::moveAside(storePath, backupPath)) {
-                // No complete backup: the store stays as it was and this opening fails.
-                defaults.set(count + 1, crashCountKey);
-                opening.failure = QStringLiteral("The store could not be backed up: ") + *failure;
-                return opening;
-            }
-            defaults.set(qint64(0), crashCountKey);
-        }
-    }
-
     try {
+        if (count >= 2) {
+            // Only while no other program of ours has the store open; otherwise a later opening resets it.
+            if (auto exclusive = StoreLock::exclusiveIfFree(storePath)) {
+                const QString backupPath = QDir(folder).filePath(backupFileName(platform::WallClock::now()));
+                if (const std::optional<QString> failure = StoreFiles::moveAside(storePath, backupPath)) {
+                    // No complete backup: the store stays as it was and this opening fails.
+                    defaults.set(count + 1, crashCountKey);
+                    opening.failure = QStringLiteral("The store could not be backed up: ") + *failure;
+                    return opening;
+                }
+                defaults.set(qint64(0), crashCountKey);
+            }
+        }
         opening.container = std::make_shared<ModelContainer>(schema(), DataMigrationPlan::plan(),
                                                               configuration(storePath));
     } catch (const StoreError &error) {
-        // Another program's save that outlasted the wait, or a full disk, says nothing about the store: reported,
-        // not counted, or two such passing failures would cost the user an intact store.
+        // Only a store shown to be damaged counts. Another program's save that outlasted the wait, a full disk, no
+        // file descriptor left, a folder left read-only say nothing about the store: reported, not counted, or two
+        // such passing failures would cost the user an intact store.
         if (!error.isPassing())
             defaults.set(count + 1, crashCountKey);
         opening.failure = error.description();

@@ -67,8 +67,8 @@ public:
     // Opening the store in a folder, with the crash counter and the backup-and-reset of a store that failed to open
     // twice in a row; everything but the stop. The reset moves the store's files to the backup name and happens only
     // while no other program has the store open; when no complete backup can be made, the store stays and the
-    // opening fails. A damaged or unreadable store counts as a failed opening; a busy store (waited for) or a full
-    // disk fails the opening without counting.
+    // opening fails. Only a store shown to be damaged counts as a failed opening; a busy store (waited for), a full
+    // disk or any other trouble of the machine (file descriptors, permissions, I/O) fails the opening without counting.
     static StoreOpening openStore(const QString &folder);
 
 private:

@@ -15,8 +15,17 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace records;
 
@@ -75,6 +84,80 @@ public:
 
 private:
     QProcess m_process;
+};
+
+// While alive, the process has only the given number of file descriptors left, as under a low "ulimit -n".
+class OutOfDescriptors {
+public:
+    explicit OutOfDescriptors(int left)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_old);
+        rlimit low = m_old;
+        low.rlim_cur = std::min<rlim_t>(m_old.rlim_cur, 1024);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (;;) {
+            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                break;
+            m_taken.push_back(fd);
+        }
+        for (; left > 0 && !m_taken.empty(); --left) {
+            ::close(m_taken.back());
+            m_taken.pop_back();
+        }
+    }
+    ~OutOfDescriptors()
+    {
+        for (int fd : m_taken)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &m_old);
+    }
+    OutOfDescriptors(const OutOfDescriptors &) = delete;
+    OutOfDescriptors &operator=(const OutOfDescriptors &) = delete;
+
+private:
+    rlimit m_old{};
+    std::vector<int> m_taken;
+};
+
+// While alive, a folder is left read-only, for the calling thread even when it is root's (which writes anywhere by
+// its capability to override file modes, put aside meanwhile).
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString &folder)
+        : m_folder(QFile::encodeName(folder))
+    {
+        struct stat status {};
+        ::stat(m_folder.constData(), &status);
+        m_mode = status.st_mode & 07777;
+        ::chmod(m_folder.constData(), 0500);
+        setOverride(false);
+    }
+    ~ReadOnlyFolder()
+    {
+        setOverride(true);
+        ::chmod(m_folder.constData(), m_mode);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+
+private:
+    static void setOverride(bool on)
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (::syscall(SYS_capget, &header, data) != 0)
+            return;
+        const unsigned bit = 1u << CAP_DAC_OVERRIDE;
+        if (on)
+            data[0].effective |= data[0].permitted & bit;
+        else
+            data[0].effective &= ~bit;
+        ::syscall(SYS_capset, &header, data);
+    }
+
+    QByteArray m_folder;
+    mode_t m_mode = 0700;
 };
 
 // The end of the event-loop turn, where records nobody holds are freed.
@@ -189,6 +272,64 @@ TEST_F(StoreFaultsTest, ADamagedStoreCountsAsAFailedOpeningAndIsReplacedAtTheThi
     ASSERT_TRUE(opening.container) << opening.failure.toStdString();
     EXPECT_TRUE(ModelContext(*opening.container).fetch<Favorite>().isEmpty());
     EXPECT_TRUE(QFile::exists(backupPath()));
+}
+
+TEST_F(StoreFaultsTest, PassingFailuresLeaveTheStoreWithAllItsRecords)
+{
+    // Out of descriptors at each step of the opening (the lock, the store, its log, its index), and a folder left
+    // read-only.
+    const std::vector<std::pair<const char *, std::function<std::shared_ptr<void>(const QString &)>>> faults{
+        {"no descriptor left", [](const QString &) { return std::make_shared<OutOfDescriptors>(0); }},
+        {"one descriptor left", [](const QString &) { return std::make_shared<OutOfDescriptors>(1); }},
+        {"two descriptors left", [](const QString &) { return std::make_shared<OutOfDescriptors>(2); }},
+        {"three descriptors left", [](const QString &) { return std::make_shared<OutOfDescriptors>(3); }},
+        {"a read-only folder", [](const QString &folder) { return std::make_shared<ReadOnlyFolder>(folder); }},
+    };
+    for (const auto &[name, makeFault] : faults) {
+        SCOPED_TRACE(name);
+        const QString folder = sandbox.path() + "/" + name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        {
+            ModelContainer container(DataModel::schema(), DataMigrationPlan::plan(),
+                                     DataModel::configuration(folder + "/" + DataModel::storeFileName));
+            ModelContext context(container);
+            for (int i = 0; i < 5; ++i)
+                context.insert(newHistory(QString("https://example.org/%1").arg(i)));
+            context.save();
+        }
+        platform::UserDefaults::standard().set(qint64(0), DataModel::crashCountKey);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            DataModel::StoreOpening opening;
+            {
+                const std::shared_ptr<void> fault = makeFault(folder);
+                opening = DataModel::openStore(folder);
+            }
+            EXPECT_FALSE(opening.container);
+            EXPECT_FALSE(opening.failure.isEmpty());
+            EXPECT_EQ(crashCount(), 0) << opening.failure.toStdString();
+        }
+        const DataModel::StoreOpening opening = DataModel::openStore(folder);
+        EXPECT_TRUE(opening.container) << opening.failure.toStdString();
+        if (opening.container) {
+            EXPECT_EQ(ModelContext(*opening.container).fetch<History>().size(), 5);
+        }
+        EXPECT_TRUE(QDir(folder).entryList({"*Backup*"}, QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(StoreFaultsTest, AResetDueWithoutADescriptorLeftFailsTheOpeningWithItsMessage)
+{
+    storeFavorites(20);
+    platform::UserDefaults::standard().set(qint64(2), DataModel::crashCountKey);
+    DataModel::StoreOpening opening;
+    {
+        OutOfDescriptors none(0);
+        opening = DataModel::openStore(sandbox.appGroup());
+    }
+    EXPECT_FALSE(opening.container);
+    EXPECT_TRUE(opening.failure.startsWith("The store's lock file could not be opened")) << opening.failure.toStdString();
+    EXPECT_EQ(crashCount(), 2);
+    EXPECT_EQ(favoritesIn(storePath()), 20);
 }
 
 TEST_F(StoreFaultsTest, AnotherProgramsStalledSaveCostsNoOpening)

@@ -43,7 +43,15 @@ StoreError::Cause causeOf(sqlite3 *db)
         case EFBIG:
             return StoreError::Cause::diskFull;
         }
-        break;
+        return StoreError::Cause::machine;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_NOMEM:
+    case SQLITE_NOLFS:
+    case SQLITE_PROTOCOL:
+    case SQLITE_INTERRUPT:
+        return StoreError::Cause::machine;
     }
     return StoreError::Cause::store;
 }
@@ -193,7 +201,7 @@ std::shared_ptr<SQLiteConnection> SQLiteConnection::open(const QString &path)
     }
     if (sqlite3_open_v2(name.constData(), &connection->m_db, flags, nullptr) != SQLITE_OK) {
         if (!connection->m_db)
-            throw StoreError(QStringLiteral("out of memory"));
+            throw StoreError(QStringLiteral("out of memory"), StoreError::Cause::machine);
         throw errorOf(connection->m_db, QString::fromUtf8(sqlite3_errmsg(connection->m_db)));
     }
     sqlite3_extended_result_codes(connection->m_db, 0);
@@ -211,7 +219,8 @@ std::shared_ptr<SQLiteConnection> SQLiteConnection::open(const QString &path)
         // Readers and one writer at a time across programs; a crash mid-save leaves the last commit.
         Statement mode(connection->m_db, QStringLiteral("PRAGMA journal_mode=WAL"));
         if (mode.step() && mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-            throw StoreError(QStringLiteral("The store could not be switched to write-ahead logging"));
+            throw StoreError(QStringLiteral("The store could not be switched to write-ahead logging"),
+                             StoreError::Cause::machine);
         connection->execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
     return connection;

@@ -12,9 +12,11 @@ namespace platform::store {
 // What a fetch, a save or the opening of a store throws; description() is the text shown to people.
 class StoreError : public std::runtime_error {
 public:
-    // What the failure says about the store: a busy store (another program's write went on past the wait) and a full
-    // disk pass, anything else may be the store's own fault.
-    enum class Cause { store, busy, diskFull };
+    // What the failure says about the store. Only a store shown to be damaged (pages SQLite cannot read as a
+    // database, a failed integrity check, contents that are not a store of ours) is the store's own fault; a busy
+    // store (another program's write went on past the wait), a full disk and the machine's other troubles (out of
+    // file descriptors or memory, no permission, a read-only folder, an I/O error) pass.
+    enum class Cause { store, busy, diskFull, machine };
 
     explicit StoreError(const QString &description, Cause cause = Cause::store)
         : std::runtime_error(description.toStdString())

@@ -27,7 +27,7 @@ int openLockFile(const QString &storePath)
         const int error = errno;
         throw StoreError(QStringLiteral("The store's lock file could not be opened: %1")
                              .arg(QString::fromLocal8Bit(std::strerror(error))),
-                         error == ENOSPC || error == EDQUOT ? StoreError::Cause::diskFull : StoreError::Cause::store);
+                         error == ENOSPC || error == EDQUOT ? StoreError::Cause::diskFull : StoreError::Cause::machine);
     }
     return fd;
 }
@@ -40,7 +40,8 @@ bool tryLock(int fd, int operation)
         if (errno == EWOULDBLOCK)
             return false;
         throw StoreError(QStringLiteral("The store could not be locked: %1")
-                             .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                             .arg(QString::fromLocal8Bit(std::strerror(errno))),
+                         StoreError::Cause::machine);
     }
     return true;
 }

@@ -179,7 +179,8 @@ std::shared_ptr<StoreLock> StoreOpener::lockStore(const QString &path)
         StoreFiles::removeOrphanedCompanions(path);
     lock = StoreLock::shared(path);
     if (StoreFiles::hasOrphanedCompanions(path))
-        throw StoreError(QStringLiteral("The store's write-ahead log is left without its store file"));
+        throw StoreError(QStringLiteral("The store's write-ahead log is left without its store file"),
+                         StoreError::Cause::busy);
     return lock;
 }
 
