@@ -4,6 +4,7 @@
 
 #include "platform/foundation/URL.h"
 #include "platform/store/ModelContainer.h"
+#include "platform/store/SortDescriptor.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -13,6 +14,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+
+namespace platform::store {
+class ModelContext;
+}
 
 namespace records {
 
@@ -43,10 +48,15 @@ public:
     // A second container of the same schema and plan, in memory; made on first use.
     platform::store::ModelContainer &inMemoryContainer();
 
-    // Removes the entries holding the new entry's text, inserts it, keeps the first 20 and saves, all in one write
-    // transaction that reads the rows as they are, so other programs adding at the same time cannot break the rules.
+    // The history rules of every writer of the history, on the container's main context in the store's order.
     // Errors go to the console.
     void addHistory(History *history);
+    // The history rules of every writer of the history (the window, the intents, the extension), on the context
+    // given: removes the entries holding the new entry's text, inserts it, keeps the first 20 in the order given
+    // (the store's own when none) and saves, all in one write transaction that reads the rows as they are, so other
+    // programs adding at the same time cannot break the rules. Throws StoreError; the changes then stay pending.
+    static void addHistory(platform::store::ModelContext &context, History *history,
+                           const platform::store::SortDescriptors &order = {});
     // Drops duplicate texts (the last in fetch order stays), cuts to 20, drops favourite texts; saves only when
     // something was deleted. Errors go to the console.
     void cleanUpHistory();

@@ -13,22 +13,24 @@ using platform::store::runOrPrint;
 
 void DataModel::addHistory(History *history)
 {
-    ModelContext &context = *m_modelContainer->mainContext();
+    runOrPrint([&] { addHistory(*m_modelContainer->mainContext(), history); });
+}
+
+void DataModel::addHistory(ModelContext &context, History *history, const platform::store::SortDescriptors &order)
+{
     // One write transaction from the first read to the save: another program adding at the same time waits, so the
     // rules hold after every commit.
-    runOrPrint([&] {
-        context.transaction([&] {
-            QList<History *> entries = context.fetch<History>();
-            const QString url = history->url();
-            for (History *entry : entries)
-                if (entry->url() == url)
-                    context.deleteModel(entry);
-            context.insert(history);
+    context.transaction([&] {
+        QList<History *> entries = context.fetch<History>(order);
+        const QString url = history->url();
+        for (History *entry : entries)
+            if (entry->url() == url)
+                context.deleteModel(entry);
+        context.insert(history);
 
-            entries = context.fetch<History>();
-            for (qsizetype i = historyCap; i < entries.size(); ++i)
-                context.deleteModel(entries[i]);
-        });
+        entries = context.fetch<History>(order);
+        for (qsizetype i = historyCap; i < entries.size(); ++i)
+            context.deleteModel(entries[i]);
     });
 }
 

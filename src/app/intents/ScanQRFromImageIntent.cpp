@@ -54,18 +54,13 @@ bool addHistoryOnNewContext(const QString &text)
 {
     auto history = std::make_unique<History>(platform::makeUUIDString(), platform::WallClock::now(), text);
     platform::store::ModelContext context(DataModel::shared().modelContainer());
+    // The cap keeps the 20 newest by date.
     const platform::store::SortDescriptors newestFirst{{QStringLiteral("date"), platform::store::SortOrder::reverse}};
-    return platform::store::runOrPrint([&] {
-        for (History *entry : context.fetch<History>(newestFirst)) {
-            if (entry->url() == text)
-                context.deleteModel(entry);
-        }
-        context.insert(history.release());
-        const QList<History *> entries = context.fetch<History>(newestFirst);
-        for (qsizetype i = DataModel::historyCap; i < entries.size(); ++i)
-            context.deleteModel(entries[i]);
-        context.save();
-    });
+    const bool saved =
+        platform::store::runOrPrint([&] { DataModel::addHistory(context, history.get(), newestFirst); });
+    if (history->modelContext())
+        history.release(); // the context's from its insertion on
+    return saved;
 }
 
 } // namespace app

@@ -8,7 +8,11 @@
 #include <QProcess>
 #include <QStringEncoder>
 
+#include <sqlite3.h>
+
 #include <csignal>
+#include <memory>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -159,6 +163,67 @@ TEST_F(IntentsProgramTest, AScanThatCannotBeSavedOnAFullDiskFails)
     const ProgramRun saved = run(scan);
     EXPECT_EQ(saved.code, 0) << saved.err.toStdString();
     EXPECT_EQ(historyTexts(), (QStringList{"https://example.com/new", "https://example.com/old"}));
+}
+
+// Whether a thread of the program sleeps, as the store's writers do while another program holds the write lock.
+bool waitsForTheStore(const QProcess &process)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(process.processId());
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (testing_support::readTextFile(tasks + "/" + task + "/wchan").contains("nanosleep"))
+            return true;
+    return false;
+}
+
+TEST_F(IntentsProgramTest, ProgramsSavingTheSameCodeBehindAHeldWriteLockKeepTheHistoryRules)
+{
+    // A full history, in the order the programs keep it.
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+    QStringList expected;
+    for (int i = 0; i < 20; ++i) {
+        addHistory(QString("https://example.com/%1").arg(i), start.addSecs(i));
+        expected.prepend(QString("https://example.com/%1").arg(i));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("VELLUMO_APP_GROUP_DIR", sandbox.appGroup());
+    environment.insert("XDG_CONFIG_HOME", sandbox.path() + "/config");
+    environment.insert("XDG_DATA_HOME", sandbox.path() + "/data");
+    const QString storePath = sandbox.appGroup() + "/Tessaly.sqlite";
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const QString text = QString("https://example.com/shared/%1").arg(round);
+        const QString image = writeCode(text);
+        environment.insert("VELLUMO_SENDLET_SNAPSHOT", sandbox.path() + QString("/sendlet-%1.png").arg(round));
+
+        // Another program's long save holds the write lock while the three start and read; each is let in only once
+        // all of them wait for it.
+        sqlite3 *holder = nullptr;
+        ASSERT_EQ(sqlite3_open(storePath.toUtf8().constData(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::vector<std::unique_ptr<QProcess>> programs;
+        auto startWaiting = [&](const QString &program, const QStringList &arguments) {
+            auto &process = programs.emplace_back(std::make_unique<QProcess>());
+            process->setProcessEnvironment(environment);
+            process->start(program, arguments);
+            // Bounded well within the store's wait, so none of them gives up.
+            testing_support::runEventLoopUntil([&] { return waitsForTheStore(*process); }, 2500);
+        };
+        startWaiting(VELLUMO_BIN_DIR "/vellumo-intents", {"run", "Scan QR Code from Image", "--image", image});
+        startWaiting(VELLUMO_BIN_DIR "/vellumo-intents", {"run", "Scan QR Code from Image", "--image", image});
+        startWaiting(VELLUMO_BIN_DIR "/sendlet", {"--url", text});
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+
+        for (const auto &process : programs) {
+            EXPECT_TRUE(process->waitForFinished(60000));
+            EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+        }
+        expected.prepend(text);
+        expected = expected.mid(0, DataModel::historyCap);
+        EXPECT_EQ(historyTexts().join('\n').toStdString(), expected.join('\n').toStdString());
+    }
 }
 
 } // namespace
