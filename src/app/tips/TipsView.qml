@@ -84,17 +84,22 @@ Item {
     Component {
         id: welcomePage
         ColumnLayout {
+            id: welcome
             spacing: 8
             Component.onCompleted: root.view.firstPageAppeared()
 
+            // The sample codes shrink together where the card is too narrow for them side by side.
+            readonly property real sampleScale: Math.min(1, (width - 3 * samples.spacing - 2 * 8) / (120 + 115))
+
             RowLayout {
+                id: samples
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 Layout.bottomMargin: 24
                 Item { Layout.fillWidth: true }
                 SampleCode {
                     objectName: "sampleCodeFoo"
-                    side: 120
+                    side: Math.floor(120 * welcome.sampleScale)
                     image: root.view.firstSampleCode
                     readonly property bool inPlace: root.view.animationTrigger
                     rotation: inPlace ? -10 : 0
@@ -105,7 +110,7 @@ Item {
                 }
                 SampleCode {
                     objectName: "sampleCodeBar"
-                    side: 115
+                    side: Math.floor(115 * welcome.sampleScale)
                     image: root.view.secondSampleCode
                     readonly property bool inPlace: root.view.animationTrigger
                     rotation: inPlace ? 10 : 0
@@ -117,12 +122,15 @@ Item {
                 Item { Layout.fillWidth: true }
             }
             Text {
+                objectName: "welcomeTitle"
                 Layout.fillWidth: true
                 text: root.view.localized("Welcome")
                 font: root.theme.title
                 color: root.theme.primary
+                wrapMode: Text.Wrap
             }
             Text {
+                objectName: "welcomeText"
                 Layout.fillWidth: true
                 text: root.view.localized("Vellumo helps you organize and show your QR codes with ease.")
                 font: root.theme.body
