@@ -133,7 +133,9 @@ Popup {
             width: 36
             height: 5
             radius: 2.5
-            color: sheet.theme.tertiary
+            // Opaque, so that content scrolled beneath it never shows through.
+            color: Qt.tint(sheet.theme.dark ? sheet.theme.secondaryBackground : sheet.theme.background,
+                           sheet.theme.tertiary)
         }
 
         DragHandler {

@@ -1,0 +1,131 @@
+#include "app/main/MainScreen.h"
+#include "app/services/ServicesFixture.h"
+
+#include "records/settings/PublicSettings.h"
+
+#include <QQuickItem>
+#include <QWheelEvent>
+
+using namespace records;
+
+namespace {
+
+using main_screen::MainScreen;
+
+// The detail sheet of a history entry, opened by a click on its row in the main screen.
+class DetailSheetWindow : public ServicesTest {
+protected:
+    DetailSheetWindow() { PublicSettings::shared().setHideOnboarding(true); }
+    ~DetailSheetWindow() override { screen.reset(); }
+
+    void openDetail(const QString &text)
+    {
+        addHistory(text);
+        main().save();
+        screen = std::make_unique<MainScreen>(sandbox, environment, main());
+        ASSERT_TRUE(screen->ready()) << screen->errors().join('\n').toStdString();
+        QQuickItem *row = screen->find<QQuickItem>(QStringLiteral("historyRow0"));
+        ASSERT_NE(row, nullptr);
+        screen->click(row);
+        ASSERT_TRUE(screen->waitForSheet(sheetName));
+        ASSERT_TRUE(MainScreen::waitFor([this] { return !QQuickTest::qIsPolishScheduled(screen->window()); }));
+    }
+
+    QQuickItem *inSheet(const QString &name) const
+    {
+        QQuickItem *found = screen->inSheet(sheetName, name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+
+    static QRectF frame(const QQuickItem *item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+
+    // One notch of a mouse wheel turned towards the user, over the point.
+    void wheelDown(QPoint at)
+    {
+        QWheelEvent wheel(at, screen->window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        // A hand turns a wheel notch by notch; the scroll view ignores notches that carry no time between them.
+        m_wheelTime += 100;
+        wheel.setTimestamp(m_wheelTime);
+        QCoreApplication::sendEvent(screen->window(), &wheel);
+        QCoreApplication::processEvents();
+    }
+
+    const QString sheetName = QStringLiteral("historyDetailSheet");
+    ulong m_wheelTime = 1000;
+    platform::Environment environment;
+    std::unique_ptr<MainScreen> screen;
+};
+
+// A long text scrolled up under the top of the sheet, by wheel and then by drag, passes beneath the drag indicator:
+// where the text's ink reaches the indicator's rows, the indicator's pixels are as they were over the bare sheet.
+TEST_F(DetailSheetWindow, TheDragIndicatorStaysAboveALongTextScrolledUnderIt)
+{
+    // Lines of solid blocks: ink from edge to edge of the text, line after line.
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << QString(60, QChar(0x2588));
+    ASSERT_NO_FATAL_FAILURE(openDetail(lines.join(QLatin1Char('\n'))));
+    QQuickItem *indicator = inSheet(QStringLiteral("sheetDragIndicator"));
+    QQuickItem *scroll = inSheet(QStringLiteral("detailScroll"));
+    QQuickItem *text = inSheet(QStringLiteral("codeText"));
+    ASSERT_TRUE(indicator && scroll && text);
+    ASSERT_TRUE(indicator->isVisible());
+    // The inside of the bar, clear of its rounded ends and of the antialiased rim.
+    const QRect bar = frame(indicator).toAlignedRect().adjusted(4, 1, -4, -1);
+    ASSERT_FALSE(bar.isEmpty());
+    const QImage bare = screen->window()->grabWindow();
+    ASSERT_TRUE(QRect(QPoint(), bare.size()).contains(bar));
+    // The text is inked beside the bar, on the rows where the text lies under it.
+    const auto inkedRows = [&](const QImage &shot) {
+        QList<int> rows;
+        const QRectF textFrame = frame(text);
+        for (int y = bar.top(); y <= bar.bottom(); ++y)
+            if (textFrame.top() < y && textFrame.bottom() > y && qGray(shot.pixel(bar.left() - 12, y)) < 96)
+                rows << y;
+        return rows;
+    };
+    ASSERT_TRUE(inkedRows(bare).isEmpty()); // the sheet opens with its card at the top, clear of the bar
+    const auto expectBarAsBefore = [&](const char *how) {
+        const QImage shot = screen->window()->grabWindow();
+        const QList<int> rows = inkedRows(shot);
+        ASSERT_FALSE(rows.isEmpty()) << how << ": the text never reached the bar";
+        for (int y : rows)
+            for (int x = bar.left(); x <= bar.right(); ++x) {
+                const QColor was = bare.pixelColor(x, y), now = shot.pixelColor(x, y);
+                const int off = std::max({std::abs(was.red() - now.red()), std::abs(was.green() - now.green()),
+                                          std::abs(was.blue() - now.blue())});
+                ASSERT_LE(off, 24) << how << ": at " << x << ", " << y << " the bar was " << was.name().toStdString()
+                                   << " and is " << now.name().toStdString();
+            }
+    };
+
+    // Notch by notch until the text's ink lies on the bar's rows.
+    const QPoint mid = MainScreen::centre(scroll);
+    for (int notch = 0; notch < 30 && inkedRows(screen->window()->grabWindow()).size() < 2; ++notch) {
+        wheelDown(mid);
+        ASSERT_TRUE(MainScreen::waitFor([scroll] { return !scroll->property("moving").toBool(); }));
+    }
+    expectBarAsBefore("wheel");
+
+    // A drag up beside the text (a drag on the text selects it).
+    const double before = scroll->property("contentY").toDouble();
+    for (int tries = 0; tries < 6; ++tries) {
+        const QPoint from(16, mid.y());
+        screen->press(main_screen::Pointer::Mouse, from);
+        screen->moveTo(main_screen::Pointer::Mouse, from - QPoint(0, 40 + 7 * tries));
+        screen->release(main_screen::Pointer::Mouse);
+        ASSERT_TRUE(MainScreen::waitFor([scroll] { return !scroll->property("moving").toBool(); }));
+        if (inkedRows(screen->window()->grabWindow()).size() >= 2)
+            break;
+    }
+    EXPECT_GT(scroll->property("contentY").toDouble(), before);
+    expectBarAsBefore("drag");
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+} // namespace
