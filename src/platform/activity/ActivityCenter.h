@@ -46,6 +46,9 @@ public:
 
     virtual ~ActivityCenter() = default;
 
+    // Whether a request can be shown at all, as far as the system knows before trying (ActivityKit's
+    // areActivitiesEnabled). A request may still fail when this holds.
+    virtual bool areActivitiesEnabled() { return true; }
     // The current activities of one attributes type, oldest request first.
     virtual std::vector<ActivityRecord> activities(const QString &attributesType) = 0;
     // The desktop keeps no ended activity on screen, so every policy removes it at once.

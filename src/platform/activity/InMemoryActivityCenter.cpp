@@ -35,6 +35,8 @@ void InMemoryActivityCenter::request(const QString &attributesType, const QJsonO
     RequestResult result = ActivityError{};
     if (failure) {
         result = ActivityError{*failure};
+    } else if (!enabled) {
+        result = ActivityError{QStringLiteral("Live Activities are not available.")};
     } else if (pushType) {
         result = ActivityError{QStringLiteral("Push updates are not available for activities.")};
     } else {

@@ -16,6 +16,7 @@ public:
         ActivityDismissalPolicy policy;
     };
 
+    bool areActivitiesEnabled() override { return enabled; }
     std::vector<ActivityRecord> activities(const QString &attributesType) override;
     void end(const QString &activityID, const std::optional<ActivityContentData> &finalContent,
              ActivityDismissalPolicy policy, EndCompletion completion) override;
@@ -27,6 +28,8 @@ public:
     std::vector<ActivityRecord> requested; // every accepted request, also ended ones
     // When set, every request fails with this description.
     std::optional<QString> failure;
+    // When false, the centre says up front that it shows no activities, and every request fails.
+    bool enabled = true;
 };
 
 } // namespace platform

@@ -153,6 +153,17 @@ QString NotificationActivityCenter::serverOwner() const
     return owner.isValid() ? owner.value() : QString();
 }
 
+bool NotificationActivityCenter::areActivitiesEnabled()
+{
+    if (!serverOwner().isEmpty())
+        return true;
+    QDBusConnection bus = connection();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QDBusReply<QStringList> startable = bus.interface()->activatableServiceNames();
+    return startable.isValid() && startable.value().contains(service);
+}
+
 std::vector<ActivityListFile::Entry> NotificationActivityCenter::liveEntries()
 {
     auto entries = m_list->read();

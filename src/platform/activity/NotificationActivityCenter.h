@@ -27,6 +27,8 @@ public:
     // The list file in the app-group container; empty when there is no container.
     static std::optional<QString> defaultListPath();
 
+    // A notification service runs on the bus, or the bus can start one.
+    bool areActivitiesEnabled() override;
     std::vector<ActivityRecord> activities(const QString &attributesType) override;
     void end(const QString &activityID, const std::optional<ActivityContentData> &finalContent,
              ActivityDismissalPolicy policy, EndCompletion completion) override;

@@ -16,6 +16,7 @@ constexpr Symbols::Entry table[] = {
     {"arrow.up.right", "north_east", 0xf1e1},
     {"bell", "notifications_none", 0xe7f5},
     {"bell.fill", "notifications", 0xe7f4},
+    {"bell.slash.fill", "notifications_off", 0xe7f6},
     {"checkmark", "check", 0xe5ca},
     {"chevron.left", "chevron_left", 0xe5cb},
     {"chevron.right", "chevron_right", 0xe5cc},

@@ -2,6 +2,7 @@
 
 #include "common/qr/QRToolkit.h"
 #include "common/ui/SheetCloseIndicator.h"
+#include "platform/activity/ActivityCenter.h"
 #include "platform/foundation/AssignProperty.h"
 #include "platform/services/Analytics.h"
 #include "platform/foundation/Console.h"
@@ -76,7 +77,11 @@ QRDetailView::QRDetailView(bool isFavorite, Callbacks callbacks, const ViewObjec
     m_openURLErrorToast = makeToast(&O::isPresentedOpenURLErrorResult, &O::setIsPresentedOpenURLErrorResult,
                                     &O::isPresentedOpenURLErrorResultChanged, "questionmark.diamond.fill",
                                     "Not a valid link");
-    m_toasts = {m_copiedToast, m_activityToast, m_savedToast, m_saveErrorToast, m_openURLErrorToast};
+    m_activityErrorToast = makeToast(&O::isPresentedActivityErrorResult, &O::setIsPresentedActivityErrorResult,
+                                     &O::isPresentedActivityErrorResultChanged, "bell.slash.fill",
+                                     "Live Activities are not available");
+    m_toasts = {m_copiedToast, m_activityToast, m_savedToast, m_saveErrorToast, m_openURLErrorToast,
+                m_activityErrorToast};
 
     for (RoundedButtonStyle *&row : m_rows)
         row = new RoundedButtonStyle(environment, this);
@@ -348,8 +353,15 @@ void QRDetailView::addToLiveActivityAction()
         if (target)
             target->requestLiveActivity();
     });
-    object->setSuccessTrigger(object->successTrigger() + 1);
-    object->setIsPresentedActivityAlert(true);
+    // The confirmation comes before the outcome is known, except where the system has already said no: that is
+    // not reported as a success. The request still goes out, and the console says why it failed.
+    if (platform::ActivityCenter::shared().areActivitiesEnabled()) {
+        object->setSuccessTrigger(object->successTrigger() + 1);
+        object->setIsPresentedActivityAlert(true);
+    } else {
+        object->setIsPresentedActivityErrorResult(true);
+        object->setErrorTrigger(object->errorTrigger() + 1);
+    }
     send("QRDetailAction.liveActivity");
 }
 

@@ -41,7 +41,7 @@ class QRDetailView : public QObject {
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
     Q_PROPERTY(platform::PresentationOptions *presentation READ presentation CONSTANT)
     Q_PROPERTY(screens::GradientBackgroundView *background READ background CONSTANT)
-    // The five result toasts, in drawing order.
+    // The result toasts, in drawing order.
     Q_PROPERTY(QQmlListProperty<screens::ActionResultView> toasts READ toastsForQml CONSTANT)
     Q_PROPERTY(screens::SelectableTextViewRepresentable *textView READ textView CONSTANT)
     Q_PROPERTY(screens::RoundedButtonStyle *favoriteRow READ favoriteRow CONSTANT)
@@ -112,6 +112,7 @@ public:
     ActionResultView *savedToast() const { return m_savedToast; }
     ActionResultView *saveErrorToast() const { return m_saveErrorToast; }
     ActionResultView *openURLErrorToast() const { return m_openURLErrorToast; }
+    ActionResultView *activityErrorToast() const { return m_activityErrorToast; }
     SelectableTextViewRepresentable *textView() const { return m_textView; }
     RoundedButtonStyle *favoriteRow() const { return m_rows[0]; }
     RoundedButtonStyle *extractLinkRow() const { return m_rows[1]; }
@@ -189,6 +190,7 @@ private:
     ActionResultView *m_savedToast = nullptr;
     ActionResultView *m_saveErrorToast = nullptr;
     ActionResultView *m_openURLErrorToast = nullptr;
+    ActionResultView *m_activityErrorToast = nullptr;
     QList<ActionResultView *> m_toasts;
     SelectableTextViewRepresentable *m_textView = nullptr;
     RoundedButtonStyle *m_rows[7] = {};

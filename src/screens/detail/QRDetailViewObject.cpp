@@ -72,6 +72,12 @@ void QRDetailViewObject::setIsPresentedActivityAlert(bool value)
                              &QRDetailViewObject::isPresentedActivityAlertChanged);
 }
 
+void QRDetailViewObject::setIsPresentedActivityErrorResult(bool value)
+{
+    platform::assignProperty(m_isPresentedActivityErrorResult, value, this,
+                             &QRDetailViewObject::isPresentedActivityErrorResultChanged);
+}
+
 void QRDetailViewObject::setSuccessTrigger(int value)
 {
     platform::assignProperty(m_successTrigger, value, this, &QRDetailViewObject::successTriggerChanged);

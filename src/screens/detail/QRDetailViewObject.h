@@ -26,6 +26,9 @@ class QRDetailViewObject : public QObject {
                    WRITE setIsPresentedOpenURLErrorResult NOTIFY isPresentedOpenURLErrorResultChanged)
     Q_PROPERTY(bool isPresentedActivityAlert READ isPresentedActivityAlert WRITE setIsPresentedActivityAlert
                    NOTIFY isPresentedActivityAlertChanged)
+    // Add to Live Activity where the system already says it shows none.
+    Q_PROPERTY(bool isPresentedActivityErrorResult READ isPresentedActivityErrorResult
+                   WRITE setIsPresentedActivityErrorResult NOTIFY isPresentedActivityErrorResultChanged)
     Q_PROPERTY(int successTrigger READ successTrigger WRITE setSuccessTrigger NOTIFY successTriggerChanged)
     Q_PROPERTY(int errorTrigger READ errorTrigger WRITE setErrorTrigger NOTIFY errorTriggerChanged)
     Q_PROPERTY(bool isPresentedTitleAlert READ isPresentedTitleAlert WRITE setIsPresentedTitleAlert
@@ -55,6 +58,8 @@ public:
     void setIsPresentedOpenURLErrorResult(bool value);
     bool isPresentedActivityAlert() const { return m_isPresentedActivityAlert; }
     void setIsPresentedActivityAlert(bool value);
+    bool isPresentedActivityErrorResult() const { return m_isPresentedActivityErrorResult; }
+    void setIsPresentedActivityErrorResult(bool value);
     int successTrigger() const { return m_successTrigger; }
     void setSuccessTrigger(int value);
     int errorTrigger() const { return m_errorTrigger; }
@@ -90,6 +95,7 @@ signals:
     void isPresentedSaveErrorResultChanged();
     void isPresentedOpenURLErrorResultChanged();
     void isPresentedActivityAlertChanged();
+    void isPresentedActivityErrorResultChanged();
     void successTriggerChanged();
     void errorTriggerChanged();
     void isPresentedTitleAlertChanged();
@@ -104,6 +110,7 @@ private:
     bool m_isPresentedSaveErrorResult = false;
     bool m_isPresentedOpenURLErrorResult = false;
     bool m_isPresentedActivityAlert = false;
+    bool m_isPresentedActivityErrorResult = false;
     int m_successTrigger = 0;
     int m_errorTrigger = 0;
     bool m_isPresentedTitleAlert = false;

@@ -1,7 +1,11 @@
 #include "app/main/MainScreen.h"
 #include "app/services/ServicesFixture.h"
 
+#include "platform/activity/NotificationActivityCenter.h"
+#include "platform/ui/Haptics.h"
 #include "records/settings/PublicSettings.h"
+#include "screens/history/HistoryListView.h"
+#include "support/PrivateBus.h"
 
 #include <QQuickItem>
 #include <QWheelEvent>
@@ -53,6 +57,19 @@ protected:
         wheel.setTimestamp(m_wheelTime);
         QCoreApplication::sendEvent(screen->window(), &wheel);
         QCoreApplication::processEvents();
+    }
+
+    // Turns the wheel over the sheet until the item lies wholly inside the window.
+    bool scrollIntoView(QQuickItem *item)
+    {
+        QQuickItem *scroll = inSheet(QStringLiteral("detailScroll"));
+        const QRectF window(0, 0, screen->window()->width(), screen->window()->height());
+        for (int notch = 0; scroll && notch < 40 && !window.contains(frame(item)); ++notch) {
+            wheelDown(MainScreen::centre(scroll));
+            if (!MainScreen::waitFor([scroll] { return !scroll->property("moving").toBool(); }))
+                return false;
+        }
+        return window.contains(frame(item));
     }
 
     const QString sheetName = QStringLiteral("historyDetailSheet");
@@ -125,6 +142,49 @@ TEST_F(DetailSheetWindow, TheDragIndicatorStaysAboveALongTextScrolledUnderIt)
     }
     EXPECT_GT(scroll->property("contentY").toDouble(), before);
     expectBarAsBefore("drag");
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// On a session bus where no notification service runs or can be started, a click on "Add to Live Activity" says
+// at once that Live Activities are not available, with the error haptic, and never "Added to Live Activity".
+TEST_F(DetailSheetWindow, AddToLiveActivityWithoutANotificationServiceSaysSo)
+{
+    testing_support::PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    const QDBusConnection connection = bus.connect(QStringLiteral("detail-sheet-client"));
+    ASSERT_TRUE(connection.isConnected());
+    const auto previousCenter = platform::ActivityCenter::setShared(
+        std::make_shared<platform::NotificationActivityCenter>(connection, std::nullopt));
+    const auto haptics = std::make_shared<platform::HapticsRecorder>();
+    const auto previousHaptics = platform::Haptics::setShared(haptics);
+    const auto restore = qScopeGuard([&] {
+        screen.reset();
+        platform::Haptics::setShared(previousHaptics);
+        platform::ActivityCenter::setShared(previousCenter);
+    });
+
+    ASSERT_NO_FATAL_FAILURE(openDetail(QStringLiteral("No one is told")));
+    screens::QRDetailView *detail = screen->content().historyList()->detailView();
+    ASSERT_NE(detail, nullptr);
+    QQuickItem *row = inSheet(QStringLiteral("liveActivityRow"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(scrollIntoView(row));
+    QStringList seen;
+    for (screens::ActionResultView *toast : detail->toasts())
+        QObject::connect(toast, &screens::ActionResultView::isPresentedChanged, toast, [&seen, toast] {
+            if (toast->isPresented())
+                seen << toast->text();
+        });
+
+    screen->click(row);
+    ASSERT_TRUE(MainScreen::waitFor([&] { return !seen.isEmpty(); }));
+    EXPECT_EQ(seen.join(QLatin1String(" | ")).toStdString(), "Live Activities are not available");
+    EXPECT_EQ(haptics->played, std::vector<platform::Haptics::Feedback>{platform::Haptics::Feedback::Error});
+    // The request is still made, and refused: the console says why.
+    EXPECT_TRUE(MainScreen::waitFor([this] {
+        return sandbox.consoleLines().filter(QStringLiteral("Live Activities are not available")).size() == 1;
+    }));
+    EXPECT_EQ(seen.size(), 1);
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 

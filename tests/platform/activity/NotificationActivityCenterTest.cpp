@@ -142,6 +142,7 @@ TEST_F(NotificationActivityCenterTest, ARequestShowsAPersistentNotificationThatE
     startServer();
     const QString list = sandbox.appGroup() + "/LiveActivities.json";
     platform::NotificationActivityCenter center(client, list);
+    EXPECT_TRUE(center.areActivitiesEnabled());
 
     const auto first = request(center, "First");
     ASSERT_TRUE(std::holds_alternative<platform::ActivityRecord>(first));
@@ -182,6 +183,7 @@ TEST_F(NotificationActivityCenterTest, ANotificationTheUserClosesEndsItsActivity
     // A service that goes away takes its notifications with it.
     stopServer();
     EXPECT_TRUE(waitFor([&] { return center.activities("TestAttributes").empty(); }));
+    EXPECT_FALSE(center.areActivitiesEnabled());
 }
 
 TEST_F(NotificationActivityCenterTest, ARequestIsListedAtOnceAndCanBeEndedBeforeTheServiceAnswers)
@@ -210,12 +212,14 @@ TEST_F(NotificationActivityCenterTest, ARequestIsListedAtOnceAndCanBeEndedBefore
 TEST_F(NotificationActivityCenterTest, WithoutANotificationServiceTheRequestFails)
 {
     platform::NotificationActivityCenter center(client, std::nullopt);
+    EXPECT_FALSE(center.areActivitiesEnabled()); // known before anything is asked of it
     const auto result = request(center, "Nobody");
     ASSERT_TRUE(std::holds_alternative<platform::ActivityError>(result));
     EXPECT_TRUE(std::get<platform::ActivityError>(result).description.startsWith("Live Activities are not available: "));
     EXPECT_TRUE(center.activities("TestAttributes").empty());
 
     platform::NotificationActivityCenter noBus(QDBusConnection(QStringLiteral("no-such-connection")), std::nullopt);
+    EXPECT_FALSE(noBus.areActivitiesEnabled());
     EXPECT_TRUE(std::holds_alternative<platform::ActivityError>(request(noBus, "Nobody")));
 }
 

@@ -173,9 +173,10 @@ TEST(UiTheme, TextStylesAndAppearanceColours)
 TEST(UiSymbols, EverySymbolTheScreensNameHasAGlyphInTheIconFont)
 {
     const QStringList used{
-        "applewatch", "arrow.down.doc", "arrow.down.doc.fill", "arrow.up.right", "bell", "bell.fill", "checkmark",
-        "chevron.left", "chevron.right", "clock.arrow.circlepath", "doc.on.clipboard", "doc.on.clipboard.fill",
-        "doc.on.doc", "document.on.document", "envelope", "flashlight.off.fill", "flashlight.on.fill", "gear",
+        "applewatch", "arrow.down.doc", "arrow.down.doc.fill", "arrow.up.right", "bell", "bell.fill",
+        "bell.slash.fill", "checkmark", "chevron.left", "chevron.right", "clock.arrow.circlepath", "doc.on.clipboard",
+        "doc.on.clipboard.fill", "doc.on.doc", "document.on.document", "envelope", "flashlight.off.fill",
+        "flashlight.on.fill", "gear",
         "hand.point.up.left", "hand.raised.fill", "hand.raised.palm.facing.fill", "heart.fill", "icloud",
         "icon.open", "lock.fill", "lock.open.fill", "photo.stack", "plus", "plus.square.dashed",
         "puzzlepiece.extension", "qrcode", "qrcode.viewfinder", "questionmark.diamond.fill", "safari",

@@ -192,6 +192,38 @@ TEST_F(QRDetailViewTest, CopyAndShareActAtOnceLiveActivityAndSaveOnTheNextTurnEa
     EXPECT_EQ(played(Haptics::Feedback::Error), 0);
 }
 
+// Where the system says up front that it shows no Live Activities, the row says so at once with the error haptic,
+// in place of "Added to Live Activity"; the request still goes out, and its refusal is the console's line.
+TEST_F(QRDetailViewTest, LiveActivityWhereNoneCanBeShownSaysSoAtOnce)
+{
+    activities->enabled = false;
+    auto view = makeView(QStringLiteral("hello"));
+    const auto shownToasts = [&view] {
+        QStringList shown;
+        for (const screens::ActionResultView *toast : view->toasts())
+            if (toast->isPresented())
+                shown << toast->text();
+        return shown.join(QLatin1String(" | ")).toStdString();
+    };
+
+    view->addToLiveActivityAction();
+    EXPECT_EQ(shownToasts(), "Live Activities are not available");
+    EXPECT_FALSE(view->viewObject()->isPresentedActivityAlert());
+    EXPECT_EQ(played(Haptics::Feedback::Error), 1);
+    EXPECT_EQ(played(Haptics::Feedback::Success), 0);
+    EXPECT_EQ(signalNames(), std::vector<QString>{QStringLiteral("QRDetailAction.liveActivity")});
+    sandbox.clock().runPending();
+    EXPECT_TRUE(activities->requested.empty());
+    EXPECT_EQ(sandbox.consoleLines().join(QLatin1Char('\n')).toStdString(), "Live Activities are not available.");
+
+    // Once it can show them again, the row confirms as before.
+    sandbox.clock().advance(screens::ActionResultView::autoHideDelay);
+    activities->enabled = true;
+    view->addToLiveActivityAction();
+    EXPECT_EQ(shownToasts(), "Added to Live Activity");
+    EXPECT_EQ(played(Haptics::Feedback::Success), 1);
+}
+
 TEST_F(QRDetailViewTest, AToastHidesOneSecondAfterItFirstBecameTrue)
 {
     auto view = makeView(QStringLiteral("hello"));
