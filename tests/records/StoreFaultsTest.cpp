@@ -317,6 +317,30 @@ TEST_F(StoreFaultsTest, PassingFailuresLeaveTheStoreWithAllItsRecords)
     }
 }
 
+TEST_F(StoreFaultsTest, AStoreOfANewerBuildIsLeftAsItIsAndNotCounted)
+{
+    storeFavorites(20);
+    const auto setVersion = [this](const char *version) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(storePath().toUtf8().constData(), &db), SQLITE_OK);
+        const std::string sql = std::string("UPDATE Z_METADATA SET Z_VALUE = '") + version + "' WHERE Z_KEY = 'version'";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+    };
+    const QByteArray current = DataModel::schema().version.text().toUtf8();
+    setVersion("99.0.0");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const DataModel::StoreOpening opening = openWithCount(0);
+        EXPECT_FALSE(opening.container);
+        EXPECT_TRUE(opening.failure.contains("99.0.0")) << opening.failure.toStdString();
+        EXPECT_EQ(crashCount(), 0);
+    }
+    EXPECT_FALSE(QFile::exists(backupPath()));
+    setVersion(current.constData());
+    EXPECT_EQ(favoritesIn(storePath()), 20);
+}
+
 TEST_F(StoreFaultsTest, AResetDueWithoutADescriptorLeftFailsTheOpeningWithItsMessage)
 {
     storeFavorites(20);

@@ -15,8 +15,9 @@ public:
     // What the failure says about the store. Only a store shown to be damaged (pages SQLite cannot read as a
     // database, a failed integrity check, contents that are not a store of ours) is the store's own fault; a busy
     // store (another program's write went on past the wait), a full disk and the machine's other troubles (out of
-    // file descriptors or memory, no permission, a read-only folder, an I/O error) pass.
-    enum class Cause { store, busy, diskFull, machine };
+    // file descriptors or memory, no permission, a read-only folder, an I/O error) pass, and so does a store that a
+    // newer build of ours wrote: sound, only not ours to read.
+    enum class Cause { store, busy, diskFull, machine, newer };
 
     explicit StoreError(const QString &description, Cause cause = Cause::store)
         : std::runtime_error(description.toStdString())

@@ -134,6 +134,10 @@ StoreOpener::Opened StoreOpener::open(const Schema &schema, const std::optional<
             transaction.commit();
             return opened;
         }
+        if (*stored > opened.version)
+            throw StoreError(QStringLiteral("The store holds schema version %1, newer than %2")
+                                 .arg(stored->text(), opened.version.text()),
+                             StoreError::Cause::newer);
         if (!plan)
             throw StoreError(QStringLiteral("The store holds schema version %1, not %2, and there is no migration plan")
                                  .arg(stored->text(), opened.version.text()));
