@@ -153,14 +153,15 @@ void ActionContentView::updateURL(const QString &newText)
 {
     ModelContext &context = *m_modelContainer->mainContext();
     m_newQRCode->setUrl(newText);
-    QList<History *> entries;
-    if (!runOrPrint([&] { entries = context.fetch<History>({{QStringLiteral("date"), SortOrder::reverse}}); }))
-        return;
-    for (History *entry : entries) {
-        if (entry != m_newQRCode && entry->url() == newText)
-            context.deleteModel(entry);
-    }
-    runOrPrint([&] { context.save(); });
+    // Under the write lock, so that an entry another program saves meanwhile with the same text is seen and goes.
+    runOrPrint([&] {
+        context.transaction([&] {
+            for (History *entry : context.fetch<History>({{QStringLiteral("date"), SortOrder::reverse}})) {
+                if (entry != m_newQRCode && entry->url() == newText)
+                    context.deleteModel(entry);
+            }
+        });
+    });
 }
 
 } // namespace extension
