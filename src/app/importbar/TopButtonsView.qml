@@ -175,11 +175,13 @@ Item {
         id: imagePicker
         objectName: "imagePicker"
         title: root.object.localized("Scan from photo library")
-        currentFolder: root.object.imagePickerFolder
         nameFilters: ["Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.heic)"]
+        // The choice is taken before the picker is marked closed: a new folder given to the dialog would replace it
+        // by that folder's first entry.
         onAccepted: {
+            const picked = selectedFile
             root.object.isPresentedImagePicker = false
-            root.object.imageSelection = selectedFile
+            root.object.imageSelection = picked
         }
         onRejected: root.object.isPresentedImagePicker = false
     }
@@ -187,8 +189,11 @@ Item {
         target: root.object
         function onIsPresentedImagePickerChanged() {
             if (root.object.isPresentedImagePicker) {
-                if (!imagePicker.visible)
+                if (!imagePicker.visible) {
+                    // Given at each opening, not bound: the dialog keeps the folder the user went to while it is open.
+                    imagePicker.currentFolder = root.object.imagePickerFolder
                     imagePicker.open()
+                }
             } else if (imagePicker.visible) {
                 imagePicker.close()
             }

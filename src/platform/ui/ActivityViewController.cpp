@@ -1,13 +1,14 @@
 #include "ActivityViewController.h"
 
 #include "Pasteboard.h"
+#include "platform/foundation/ChosenFile.h"
 #include "platform/foundation/Console.h"
 #include "platform/services/URLOpener.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QPointer>
 #include <QStandardPaths>
 
 namespace platform {
@@ -32,8 +33,21 @@ public:
     void setPresented(bool presented) override { m_controller->setPresented(presented); }
     QUrl suggestedFileURL() const override { return m_controller->suggestedFileURL(); }
     void copyItem() override { m_controller->copyItem(); }
-    bool saveItem(const QString &fileOrFileURL) override { return m_controller->saveItem(fileOrFileURL); }
-    void openItem() override { m_controller->openItem(); }
+    bool saveItem(const QString &fileOrFileURL) override
+    {
+        if (m_controller->saveItem(fileOrFileURL))
+            return true;
+        reportFailure(QStringLiteral("Could not save the file"));
+        return false;
+    }
+    void openItem() override
+    {
+        QPointer<ActivityItem> self(this);
+        m_controller->openItem([self](bool opened) {
+            if (self && !opened)
+                self->reportFailure(QStringLiteral("No application could open it"));
+        });
+    }
 
 private:
     UIActivityViewController *m_controller;
@@ -78,9 +92,6 @@ void UIActivityViewController::copyItem()
 bool UIActivityViewController::saveItem(const QString &fileOrFileURL)
 {
     const QUrl asURL(fileOrFileURL);
-    const QString path = asURL.isLocalFile() ? asURL.toLocalFile() : fileOrFileURL;
-    if (path.isEmpty())
-        return false;
     QByteArray bytes = m_item.absoluteString().toUtf8();
     if (m_item.isFileURL()) {
         QFile source(m_item.toLocalFile());
@@ -90,19 +101,24 @@ bool UIActivityViewController::saveItem(const QString &fileOrFileURL)
         }
         bytes = source.readAll();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        print(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    QString error;
+    if (!writeChosenFile(asURL.isLocalFile() ? asURL.toLocalFile() : fileOrFileURL, bytes, &error)) {
+        print(error);
         return false;
     }
     setPresented(false);
     return true;
 }
 
-void UIActivityViewController::openItem()
+void UIActivityViewController::openItem(std::function<void(bool opened)> done)
 {
-    URLOpener::shared().open(m_item, {});
-    setPresented(false);
+    QPointer<UIActivityViewController> self(this);
+    URLOpener::shared().open(m_item, [self, done = std::move(done)](bool opened) {
+        if (self && opened)
+            self->setPresented(false);
+        if (done)
+            done(opened);
+    });
 }
 
 } // namespace platform

@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QtQmlIntegration/qqmlintegration.h>
 
+#include <functional>
+
 namespace platform {
 
 // The platform's activity sheet for one item (a file or a link): our share sheet, which copies it, saves it under a
@@ -37,7 +39,8 @@ public:
     void copyItem();
     // Copies a file to the chosen place (a link is written as text); false when nothing was written.
     bool saveItem(const QString &fileOrFileURL);
-    void openItem();
+    // The sheet closes once the desktop took the item; `done` hears whether it did.
+    void openItem(std::function<void(bool opened)> done = {});
     ShareSheetItem *shareItem() const { return m_shareItem; }
 
     QString qmlFile() const override { return QStringLiteral("UIActivityViewController.qml"); }

@@ -1,6 +1,8 @@
 #include "ShareLink.h"
 
 #include "platform/foundation/AssignProperty.h"
+#include "platform/foundation/ChosenFile.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/SharedService.h"
 
 #include "Pasteboard.h"
@@ -8,7 +10,7 @@
 #include "platform/services/URLOpener.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -91,12 +93,12 @@ void ShareLink::copyItem()
 bool ShareLink::saveItem(const QString &fileOrFileURL)
 {
     const QUrl asURL(fileOrFileURL);
-    const QString path = asURL.isLocalFile() ? asURL.toLocalFile() : fileOrFileURL;
-    if (path.isEmpty())
+    QString error;
+    if (!writeChosenFile(asURL.isLocalFile() ? asURL.toLocalFile() : fileOrFileURL, m_item.toUtf8(), &error)) {
+        print(error);
+        reportFailure(QStringLiteral("Could not save the file"));
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_item.toUtf8()) < 0 || !file.commit())
-        return false;
+    }
     setPresented(false);
     return true;
 }
@@ -106,8 +108,15 @@ void ShareLink::openItem()
     const auto url = openableURL(m_item);
     if (!url)
         return;
-    URLOpener::shared().open(*url, {});
-    setPresented(false);
+    QPointer<ShareLink> self(this);
+    URLOpener::shared().open(*url, [self](bool accepted) {
+        if (!self)
+            return;
+        if (accepted)
+            self->setPresented(false);
+        else
+            self->reportFailure(QStringLiteral("No application could open it"));
+    });
 }
 
 } // namespace platform

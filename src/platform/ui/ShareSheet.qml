@@ -50,6 +50,7 @@ Sheet {
     }
 
     ColumnLayout {
+        id: content
         anchors.fill: parent
         anchors.margins: 20
         anchors.topMargin: 28
@@ -80,7 +81,12 @@ Sheet {
             objectName: "shareSave"
             symbol: "square.and.arrow.down"
             text: qsTr("Save As…")
-            onClicked: saveDialog.open()
+            onClicked: {
+                // Each opening starts from the suggestion, not from where the last one ended.
+                saveDialog.selectedFile = root.link.suggestedFileURL
+                saveDialog.open()
+                root.link.keepSaveChoice(saveDialog)
+            }
         }
         ShareRow {
             objectName: "shareOpen"
@@ -89,6 +95,36 @@ Sheet {
             enabled: root.link.canOpen
             onClicked: root.link.openItem()
         }
+        // Why the last row failed, as the screens' failure toasts say it: the sheet stays for another choice.
+        Rectangle {
+            visible: root.link.failure !== ""
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: parent.width
+            implicitWidth: failureRow.implicitWidth + 32
+            implicitHeight: failureRow.implicitHeight + 20
+            radius: height / 2
+            color: root.theme.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.06)
+            RowLayout {
+                id: failureRow
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                spacing: 8
+                SystemImage {
+                    name: "questionmark.diamond.fill"
+                    size: 20
+                    color: root.theme.secondary
+                }
+                Label {
+                    objectName: "shareFailure"
+                    Layout.fillWidth: true
+                    text: root.link.failure
+                    font: root.theme.headline
+                    color: root.theme.secondary
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
         Item { Layout.fillHeight: true }
     }
 
@@ -96,8 +132,12 @@ Sheet {
         id: saveDialog
         objectName: "shareSaveDialog"
         fileMode: FileDialog.SaveFile
-        selectedFile: root.link.suggestedFileURL
-        nameFilters: [qsTr("Text files (*.txt)"), qsTr("All files (*)")]
+        // The dialog looks for its window once, when it is made, and a sheet's content has none then: without one it
+        // never shows.
+        parentWindow: content.Window.window
+        acceptLabel: qsTr("Save")
+        nameFilters: root.link.saveNameFilters
+        onSelectedFileChanged: root.link.keepSaveChoice(saveDialog)
         onAccepted: root.link.saveItem(selectedFile)
     }
 }

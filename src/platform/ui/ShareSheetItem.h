@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -17,9 +18,13 @@ class ShareSheetItem : public QObject {
     Q_PROPERTY(bool canOpen READ canOpen NOTIFY itemChanged)
     Q_PROPERTY(bool isPresented READ isPresented WRITE setPresented NOTIFY isPresentedChanged)
     Q_PROPERTY(QUrl suggestedFileURL READ suggestedFileURL NOTIFY itemChanged)
+    // The save dialog's filters: the suggested name's kind of file, then any file.
+    Q_PROPERTY(QStringList saveNameFilters READ saveNameFilters NOTIFY itemChanged)
+    // Why the last action failed, shown in the sheet; empty when none did. Each presentation starts without one.
+    Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
 
 public:
-    using QObject::QObject;
+    explicit ShareSheetItem(QObject *parent = nullptr);
 
     virtual QString item() const = 0;
     virtual bool canOpen() const = 0;
@@ -33,9 +38,27 @@ public:
     Q_INVOKABLE virtual bool saveItem(const QString &fileOrFileURL) = 0;
     Q_INVOKABLE virtual void openItem() = 0;
 
+    QString failure() const { return m_failure; }
+    QStringList saveNameFilters() const;
+    // The save dialog's choice changed. Qt's own dialog drops the name when the user goes to another folder, and
+    // then refuses to save until a name is typed again: it gets the folder shown with the name last chosen.
+    Q_INVOKABLE void keepSaveChoice(QObject *dialog);
+
 signals:
     void itemChanged();
     void isPresentedChanged();
+    void failureChanged();
+
+protected:
+    // The sheet stays, says why (a text of the program's table) and plays the error feedback.
+    void reportFailure(const QString &key);
+
+private:
+    void setFailure(const QString &failure);
+
+    QString m_failure;
+    // The file name last chosen in the save dialog during this presentation.
+    QString m_saveName;
 };
 
 } // namespace platform
