@@ -25,6 +25,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -142,8 +143,8 @@ double median(std::vector<double> values)
 enum class Renderer { software, opengl };
 enum class Store { empty, withCodes };
 
-// What a user who has kept codes for a while starts with: a full history and a few favourites.
-void storeCodes(const fs::path &appGroup)
+// The store of the application group, made there if it is not, with what `fill` inserts saved into it.
+void writeStore(const fs::path &appGroup, const std::function<void(platform::store::ModelContext &)> &fill)
 {
     using namespace records;
     fs::create_directories(appGroup);
@@ -151,33 +152,38 @@ void storeCodes(const fs::path &appGroup)
         DataModel::schema(), DataMigrationPlan::plan(),
         DataModel::configuration(QString::fromStdString((appGroup / DataModel::storeFileName.toStdString()).string())));
     platform::store::ModelContext context(container);
-    for (int i = 0; i < 3; ++i)
-        context.insert(new Favorite(platform::makeUUIDString(), i, QString("Favourite %1").arg(i),
-                                    QString("https://example.com/favourite/%1").arg(i)));
-    for (int i = 0; i < 20; ++i)
-        context.insert(new History(platform::makeUUIDString(), platform::WallClock::now().addSecs(-i),
-                                   QString("https://example.com/scan/%1").arg(i)));
+    fill(context);
     context.save();
+}
+
+// What a user who has kept codes for a while starts with: a full history and a few favourites.
+void storeCodes(const fs::path &appGroup)
+{
+    writeStore(appGroup, [](platform::store::ModelContext &context) {
+        using namespace records;
+        for (int i = 0; i < 3; ++i)
+            context.insert(new Favorite(platform::makeUUIDString(), i, QString("Favourite %1").arg(i),
+                                        QString("https://example.com/favourite/%1").arg(i)));
+        for (int i = 0; i < 20; ++i)
+            context.insert(new History(platform::makeUUIDString(), platform::WallClock::now().addSecs(-i),
+                                       QString("https://example.com/scan/%1").arg(i)));
+    });
 }
 
 // Ten history entries of `length` characters each, a text of words without line breaks.
 void storeTenTexts(const fs::path &appGroup, qsizetype length)
 {
-    using namespace records;
-    fs::create_directories(appGroup);
-    platform::store::ModelContainer container(
-        DataModel::schema(), DataMigrationPlan::plan(),
-        DataModel::configuration(QString::fromStdString((appGroup / DataModel::storeFileName.toStdString()).string())));
-    platform::store::ModelContext context(container);
-    for (int i = 0; i < 10; ++i) {
-        QString text = QString("code %1 of the day: ").arg(i);
-        const QString words = QStringLiteral("lorem ipsum dolor sit amet consectetur ");
-        while (text.size() < length)
-            text += words;
-        text.truncate(std::max<qsizetype>(length, 1));
-        context.insert(new History(platform::makeUUIDString(), platform::WallClock::now().addSecs(-i), text));
-    }
-    context.save();
+    writeStore(appGroup, [length](platform::store::ModelContext &context) {
+        for (int i = 0; i < 10; ++i) {
+            QString text = QString("code %1 of the day: ").arg(i);
+            const QString words = QStringLiteral("lorem ipsum dolor sit amet consectetur ");
+            while (text.size() < length)
+                text += words;
+            text.truncate(std::max<qsizetype>(length, 1));
+            context.insert(
+                new records::History(platform::makeUUIDString(), platform::WallClock::now().addSecs(-i), text));
+        }
+    });
 }
 
 // What a started program's environment sets: the renderer, and the application's folders in a home of its own;
@@ -211,6 +217,44 @@ std::string oursProgram()
     return override ? override : std::string(VELLUMO_BIN_DIR) + "/vellumo";
 }
 
+// A program started in an environment of its own; its counters carry the name.
+struct Contender {
+    std::string name;
+    std::string program;
+    std::vector<std::string> environment;
+};
+
+// Starts the baseline and then the measured one, in turn, once each per run; the run's time is the measured one's.
+// The counters are the medians of the runs, the ratio taken run by run.
+void startInTurn(benchmark::State &state, const Contender &baseline, const Contender &measured)
+{
+    std::vector<double> baselineSeconds, baselineMegabytes, measuredSeconds, measuredMegabytes, ratios;
+    try {
+        // One unmeasured start of each: files into the page cache, the store made, the shader cache filled.
+        startOnce(baseline.program, baseline.environment);
+        startOnce(measured.program, measured.environment);
+        for (auto _ : state) {
+            const Sample b = startOnce(baseline.program, baseline.environment);
+            const Sample m = startOnce(measured.program, measured.environment);
+            state.SetIterationTime(m.seconds);
+            baselineSeconds.push_back(b.seconds);
+            baselineMegabytes.push_back(b.megabytes);
+            measuredSeconds.push_back(m.seconds);
+            measuredMegabytes.push_back(m.megabytes);
+            ratios.push_back(m.seconds / b.seconds);
+        }
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    state.counters[measured.name + "_s"] = median(measuredSeconds);
+    state.counters[baseline.name + "_s"] = median(baselineSeconds);
+    state.counters["time_ratio"] = median(ratios);
+    state.counters[measured.name + "_MB"] = median(measuredMegabytes);
+    state.counters[baseline.name + "_MB"] = median(baselineMegabytes);
+    state.counters["extra_MB"] = median(measuredMegabytes) - median(baselineMegabytes);
+}
+
 void BM_Startup(benchmark::State &state, Renderer renderer, Store store)
 {
     // The application's folders in a home of its own, kept across the runs as a user's are: the first run makes the
@@ -229,34 +273,8 @@ void BM_Startup(benchmark::State &state, Renderer renderer, Store store)
     const std::string ours = oursProgram();
     const std::string minimal =
         minimalOverride ? minimalOverride : std::string(VELLUMO_BIN_DIR) + "/startup_minimal_window";
-    std::vector<double> oursSeconds, oursMegabytes, minimalSeconds, minimalMegabytes, ratios;
-    try {
-        // One unmeasured start of each: files into the page cache, the store made, the shader cache filled.
-        startOnce(minimal, environment);
-        startOnce(ours, environment);
-        for (auto _ : state) {
-            const Sample m = startOnce(minimal, environment);
-            const Sample o = startOnce(ours, environment);
-            state.SetIterationTime(o.seconds);
-            oursSeconds.push_back(o.seconds);
-            oursMegabytes.push_back(o.megabytes);
-            minimalSeconds.push_back(m.seconds);
-            minimalMegabytes.push_back(m.megabytes);
-            ratios.push_back(o.seconds / m.seconds);
-        }
-    } catch (const std::exception &error) {
-        fs::remove_all(home);
-        state.SkipWithError(error.what());
-        return;
-    }
+    startInTurn(state, {"minimal", minimal, environment}, {"ours", ours, environment});
     fs::remove_all(home);
-    // Medians of the runs; the ratio is taken run by run.
-    state.counters["ours_s"] = median(oursSeconds);
-    state.counters["minimal_s"] = median(minimalSeconds);
-    state.counters["time_ratio"] = median(ratios);
-    state.counters["ours_MB"] = median(oursMegabytes);
-    state.counters["minimal_MB"] = median(minimalMegabytes);
-    state.counters["extra_MB"] = median(oursMegabytes) - median(minimalMegabytes);
 }
 // A history of ten texts of 1 MB each (the largest Sendlet stores) against ten short codes, the two stores started
 // in turn: the rows lay out only the start of each text, so the long ones cost little more.
@@ -272,32 +290,8 @@ void BM_LongTexts(benchmark::State &state, Renderer renderer)
     storeTenTexts(base / "short" / "group", 30);
     storeTenTexts(base / "long" / "group", 1'000'000);
     const std::string ours = oursProgram();
-    std::vector<double> shortSeconds, shortMegabytes, longSeconds, longMegabytes, ratios;
-    try {
-        startOnce(ours, *shortEnvironment);
-        startOnce(ours, *longEnvironment);
-        for (auto _ : state) {
-            const Sample s = startOnce(ours, *shortEnvironment);
-            const Sample l = startOnce(ours, *longEnvironment);
-            state.SetIterationTime(l.seconds);
-            shortSeconds.push_back(s.seconds);
-            shortMegabytes.push_back(s.megabytes);
-            longSeconds.push_back(l.seconds);
-            longMegabytes.push_back(l.megabytes);
-            ratios.push_back(l.seconds / s.seconds);
-        }
-    } catch (const std::exception &error) {
-        fs::remove_all(base);
-        state.SkipWithError(error.what());
-        return;
-    }
+    startInTurn(state, {"short", ours, *shortEnvironment}, {"long", ours, *longEnvironment});
     fs::remove_all(base);
-    state.counters["short_s"] = median(shortSeconds);
-    state.counters["long_s"] = median(longSeconds);
-    state.counters["time_ratio"] = median(ratios);
-    state.counters["short_MB"] = median(shortMegabytes);
-    state.counters["long_MB"] = median(longMegabytes);
-    state.counters["extra_MB"] = median(longMegabytes) - median(shortMegabytes);
 }
 
 BENCHMARK_CAPTURE(BM_Startup, software, Renderer::software, Store::empty)

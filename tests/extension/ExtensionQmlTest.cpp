@@ -128,6 +128,29 @@ protected:
         return window;
     }
 
+    // Starts on a picture without a code and waits for "No content was found." (the picture is read on a worker; the
+    // alert follows its pause), the window then made active. Null when any of it fails.
+    QQuickWindow *startAtTheNoContentAlert()
+    {
+        const QString blank = sandbox.path() + QStringLiteral("/blank.png");
+        if (!picture(std::nullopt).save(blank)) {
+            ADD_FAILURE() << "the picture was not saved";
+            return nullptr;
+        }
+        QQuickWindow *window = start({"--image", blank});
+        const bool alerted = QTest::qWaitFor([this] {
+            sandbox.clock().advance(ActionLoader::noContentAlertDelay);
+            settle();
+            return sendlet.loader() && sendlet.loader()->isPresentedNoContentAlert();
+        }, 20000);
+        EXPECT_TRUE(alerted) << "no alert";
+        if (!window || !alerted)
+            return nullptr;
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, 5000));
+        return window;
+    }
+
     void settle()
     {
         for (int i = 0; i < 3; ++i) {
@@ -199,18 +222,9 @@ TEST_F(SendletWindowTest, WithoutArgumentsADroppedLinkBecomesTheRequest)
 // empty window behind.
 TEST_F(SendletWindowTest, EscapeOnTheNoContentAlertEndsTheProgram)
 {
-    const QString blank = sandbox.path() + QStringLiteral("/blank.png");
-    ASSERT_TRUE(picture(std::nullopt).save(blank));
     QSignalSpy finished(&sendlet, &Sendlet::finished);
-    QQuickWindow *window = start({"--image", blank});
-    // The picture is read on a worker; the alert follows its pause.
-    ASSERT_TRUE(QTest::qWaitFor([this] {
-        sandbox.clock().advance(ActionLoader::noContentAlertDelay);
-        settle();
-        return sendlet.loader() && sendlet.loader()->isPresentedNoContentAlert();
-    }, 20000));
-    window->requestActivate();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window, 5000));
+    QQuickWindow *window = startAtTheNoContentAlert();
+    ASSERT_NE(window, nullptr);
     QTest::keyClick(window, Qt::Key_Escape);
     settle();
     EXPECT_FALSE(sendlet.loader()->isPresentedNoContentAlert());
@@ -221,17 +235,9 @@ TEST_F(SendletWindowTest, EscapeOnTheNoContentAlertEndsTheProgram)
 // which ends the request and the program.
 TEST_F(SendletWindowTest, ReturnOnTheNoContentAlertTakesItsOK)
 {
-    const QString blank = sandbox.path() + QStringLiteral("/blank.png");
-    ASSERT_TRUE(picture(std::nullopt).save(blank));
     QSignalSpy finished(&sendlet, &Sendlet::finished);
-    QQuickWindow *window = start({"--image", blank});
-    ASSERT_TRUE(QTest::qWaitFor([this] {
-        sandbox.clock().advance(ActionLoader::noContentAlertDelay);
-        settle();
-        return sendlet.loader() && sendlet.loader()->isPresentedNoContentAlert();
-    }, 20000));
-    window->requestActivate();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window, 5000));
+    QQuickWindow *window = startAtTheNoContentAlert();
+    ASSERT_NE(window, nullptr);
     QQuickItem *ok = named("alertButton0");
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(window->activeFocusItem(), ok);

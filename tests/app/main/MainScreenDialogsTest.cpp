@@ -1,9 +1,7 @@
-#include "app/main/MainScreen.h"
-#include "app/services/ServicesFixture.h"
+#include "app/main/MainScreenFixture.h"
 
 #include "common/qr/QRToolkit.h"
 #include "platform/services/URLOpener.h"
-#include "records/settings/PublicSettings.h"
 #include "support/QtLeaksIgnored.h"
 
 #include <QDir>
@@ -16,10 +14,11 @@ using namespace records;
 namespace {
 
 using main_screen::MainScreen;
+using main_screen::MainScreenTest;
 
 // The main screen in its window with a home folder of its own, where the desktop's dialogs open; the dialogs are
 // Qt's own, driven through their items as a person uses them.
-class MainScreenDialogs : public ServicesTest {
+class MainScreenDialogs : public MainScreenTest {
 protected:
     MainScreenDialogs()
         : home(sandbox.path() + QStringLiteral("/home"))
@@ -28,27 +27,11 @@ protected:
         previousOpener = platform::URLOpener::setShared(opener);
         QDir().mkpath(home);
         homeVariable = std::make_unique<testing_support::ScopedEnv>("HOME", home);
-        PublicSettings::shared().setHideOnboarding(true);
-        PublicSettings::shared().setMoveButtonsToBottom(false);
     }
     ~MainScreenDialogs() override
     {
         screen.reset();
         platform::URLOpener::setShared(previousOpener);
-    }
-
-    MainScreen &open()
-    {
-        screen = std::make_unique<MainScreen>(sandbox, environment, main());
-        EXPECT_TRUE(screen->ready()) << screen->errors().join('\n').toStdString();
-        return *screen;
-    }
-
-    QQuickItem *item(const QString &name) const
-    {
-        auto *found = screen->find<QQuickItem>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
     }
 
     // The first shown item of the window (popups included) that the test accepts.
@@ -105,8 +88,6 @@ protected:
     std::unique_ptr<testing_support::ScopedEnv> homeVariable;
     std::shared_ptr<platform::URLOpenerRecorder> opener;
     std::shared_ptr<platform::URLOpener> previousOpener;
-    platform::Environment environment;
-    std::unique_ptr<MainScreen> screen;
 };
 
 enum class Choice { ClickAndOpen, DoubleClick };

@@ -1,5 +1,4 @@
-#include "app/main/MainScreen.h"
-#include "app/services/ServicesFixture.h"
+#include "app/main/MainScreenFixture.h"
 
 #include "app/tips/TipsView.h"
 #include "records/settings/PublicSettings.h"
@@ -14,34 +13,12 @@ using namespace records;
 namespace {
 
 using main_screen::MainScreen;
+using main_screen::MainScreenTest;
 
 // The main screen driven by the keyboard alone: favourites "f0" (listed first) onwards, history entries "history 0"
 // onwards (the last added listed first).
-class MainScreenKeyboard : public ServicesTest {
+class MainScreenKeyboard : public MainScreenTest {
 protected:
-    MainScreenKeyboard()
-    {
-        PublicSettings::shared().setHideOnboarding(true);
-        PublicSettings::shared().setMoveButtonsToBottom(false);
-    }
-    ~MainScreenKeyboard() override { screen.reset(); }
-
-    void fill(int favorites, int histories)
-    {
-        for (int i = 0; i < favorites; ++i)
-            addFavorite(QStringLiteral("f%1").arg(i), 100 - i);
-        for (int i = 0; i < histories; ++i)
-            addHistory(QStringLiteral("history %1").arg(i));
-        main().save();
-    }
-
-    MainScreen &open()
-    {
-        screen = std::make_unique<MainScreen>(sandbox, environment, main());
-        EXPECT_TRUE(screen->ready()) << screen->errors().join('\n').toStdString();
-        return *screen;
-    }
-
     QQuickItem *focusItem() const { return screen->window()->activeFocusItem(); }
 
     // What has the keyboard: a row by its place in its list, anything else by its own name.
@@ -108,9 +85,6 @@ protected:
     }
     bool alertOpen() const { return screen->isSheetOpen(QStringLiteral("clearHistoryAlert")); }
     bool alertClosed() const { return screen->isSheetClosed(QStringLiteral("clearHistoryAlert")); }
-
-    platform::Environment environment;
-    std::unique_ptr<MainScreen> screen;
 };
 
 // Tab walks every control and row in reading order, each marked while it has the keyboard, and skips what is not

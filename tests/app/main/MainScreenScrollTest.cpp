@@ -1,8 +1,4 @@
-#include "app/main/MainScreen.h"
-#include "app/services/ServicesFixture.h"
-
-#include "platform/runtime/MainQueue.h"
-#include "records/settings/PublicSettings.h"
+#include "app/main/MainScreenFixture.h"
 
 #include <QQuickItem>
 
@@ -11,34 +7,20 @@ using namespace records;
 namespace {
 
 using main_screen::MainScreen;
+using main_screen::MainScreenTest;
 using main_screen::Pointer;
 
 // The main screen's scroll area and what lies at the end of its lists, in a window of the program's default size.
-class MainScreenScroll : public ServicesTest {
+class MainScreenScroll : public MainScreenTest {
 protected:
-    MainScreenScroll()
-    {
-        PublicSettings::shared().setHideOnboarding(true);
-        PublicSettings::shared().setMoveButtonsToBottom(false);
-    }
-    ~MainScreenScroll() override { screen.reset(); }
-
     MainScreen &open(int histories, const QString &text = QStringLiteral("history %1"))
     {
         for (int i = 0; i < histories; ++i)
             addHistory(text.arg(i));
         main().save();
-        screen = std::make_unique<MainScreen>(sandbox, environment, main());
-        EXPECT_TRUE(screen->ready()) << screen->errors().join('\n').toStdString();
-        return *screen;
+        return MainScreenTest::open();
     }
 
-    QQuickItem *item(const QString &name) const
-    {
-        auto *found = screen->find<QQuickItem>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
     static QRectF frame(const QQuickItem *shown)
     {
         return shown ? shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height())) : QRectF();
@@ -65,15 +47,6 @@ protected:
             opacity *= i->opacity();
         return opacity;
     }
-    static void letMainQueueRun(double seconds)
-    {
-        bool reached = false;
-        platform::MainQueue::asyncAfter(seconds, [&reached] { reached = true; });
-        EXPECT_TRUE(MainScreen::waitFor([&reached] { return reached; }));
-    }
-
-    platform::Environment environment;
-    std::unique_ptr<MainScreen> screen;
 };
 
 class EndOfTheList : public MainScreenScroll, public ::testing::WithParamInterface<Pointer> {};

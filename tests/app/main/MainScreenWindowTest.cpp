@@ -1,7 +1,5 @@
-#include "app/main/MainScreen.h"
-#include "app/services/ServicesFixture.h"
+#include "app/main/MainScreenFixture.h"
 
-#include "platform/runtime/MainQueue.h"
 #include "platform/ui/Pasteboard.h"
 #include "records/settings/PublicSettings.h"
 #include "screens/favorites/FavoriteList18.h"
@@ -13,17 +11,16 @@ using namespace records;
 namespace {
 
 using main_screen::MainScreen;
+using main_screen::MainScreenTest;
 using main_screen::Pointer;
 
-// The main screen in its window over the sandboxed store: favourites "f0" (listed first) onwards, history entries.
-class MainScreenWindow : public ServicesTest {
+// The main screen in its window over the sandboxed store, its favourites titled, and the pasteboard a memory one.
+class MainScreenWindow : public MainScreenTest {
 protected:
     MainScreenWindow()
         : pasteboard(std::make_shared<platform::MemoryPasteboard>())
     {
         previousPasteboard = platform::Pasteboard::setGeneral(pasteboard);
-        PublicSettings::shared().setHideOnboarding(true);
-        PublicSettings::shared().setMoveButtonsToBottom(false);
     }
     ~MainScreenWindow() override
     {
@@ -31,28 +28,8 @@ protected:
         platform::Pasteboard::setGeneral(previousPasteboard);
     }
 
-    void fill(int favorites, int histories)
-    {
-        for (int i = 0; i < favorites; ++i)
-            addFavorite(QStringLiteral("f%1").arg(i), 100 - i, QStringLiteral("Favourite %1").arg(i));
-        for (int i = 0; i < histories; ++i)
-            addHistory(QStringLiteral("history %1").arg(i));
-        main().save();
-    }
+    void fill(int favorites, int histories) { MainScreenTest::fill(favorites, histories, true); }
 
-    MainScreen &open()
-    {
-        screen = std::make_unique<MainScreen>(sandbox, environment, main());
-        EXPECT_TRUE(screen->ready()) << screen->errors().join('\n').toStdString();
-        return *screen;
-    }
-
-    QQuickItem *item(const QString &name) const
-    {
-        auto *found = screen->find<QQuickItem>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
     double scrolled() const { return item(QStringLiteral("contentScrollView"))->property("contentY").toDouble(); }
     bool scrolling() const { return item(QStringLiteral("contentScrollView"))->property("moving").toBool(); }
 
@@ -67,18 +44,8 @@ protected:
         return order;
     }
 
-    // Lets everything the main queue holds for the next `seconds` run: work queued before this runs before it ends.
-    static void letMainQueueRun(double seconds)
-    {
-        bool reached = false;
-        platform::MainQueue::asyncAfter(seconds, [&reached] { reached = true; });
-        EXPECT_TRUE(MainScreen::waitFor([&reached] { return reached; }));
-    }
-
-    platform::Environment environment;
     std::shared_ptr<platform::MemoryPasteboard> pasteboard;
     std::shared_ptr<platform::Pasteboard> previousPasteboard;
-    std::unique_ptr<MainScreen> screen;
 };
 
 enum class Start { Favorites, Tips, History };
