@@ -3,6 +3,7 @@
 #include "records/schema/SchemaV1.h"
 
 #include "platform/foundation/UserDefaults.h"
+#include "platform/store/StoreError.h"
 #include "platform/store/StoreLock.h"
 
 #include "support/HelperProgram.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -185,6 +187,14 @@ protected:
         ModelContainer container(DataModel::schema(), DataMigrationPlan::plan(), DataModel::configuration(path));
         return int(ModelContext(container).fetch<Favorite>().size());
     }
+    // The sanitizer checks an object's dynamic type the first time it meets it, reading memory through a pipe that
+    // it cannot open once the descriptors are used up: a sound opening first shows it the types an opening meets.
+    static void openOnceBeforeTheFault(const QString &folder)
+    {
+        platform::UserDefaults::standard().set(qint64(0), DataModel::crashCountKey);
+        EXPECT_TRUE(DataModel::openStore(folder).container);
+        EXPECT_FALSE(StoreError(QStringLiteral("warm")).description().isEmpty());
+    }
     DataModel::StoreOpening openWithCount(qint64 count)
     {
         platform::UserDefaults::standard().set(count, DataModel::crashCountKey);
@@ -278,14 +288,13 @@ TEST_F(StoreFaultsTest, PassingFailuresLeaveTheStoreWithAllItsRecords)
 {
     // Out of descriptors at each step of the opening (the lock, the store, its log, its index), and a folder left
     // read-only.
-    const std::vector<std::pair<const char *, std::function<std::shared_ptr<void>(const QString &)>>> faults{
-        {"no descriptor left", [](const QString &) { return std::make_shared<OutOfDescriptors>(0); }},
-        {"one descriptor left", [](const QString &) { return std::make_shared<OutOfDescriptors>(1); }},
-        {"two descriptors left", [](const QString &) { return std::make_shared<OutOfDescriptors>(2); }},
-        {"three descriptors left", [](const QString &) { return std::make_shared<OutOfDescriptors>(3); }},
-        {"a read-only folder", [](const QString &folder) { return std::make_shared<ReadOnlyFolder>(folder); }},
+    // Descriptors left, or none for the read-only folder. Held in place, not behind a pointer: see
+    // openOnceBeforeTheFault.
+    const std::vector<std::pair<const char *, std::optional<int>>> faults{
+        {"no descriptor left", 0},    {"one descriptor left", 1},          {"two descriptors left", 2},
+        {"three descriptors left", 3}, {"a read-only folder", std::nullopt},
     };
-    for (const auto &[name, makeFault] : faults) {
+    for (const auto &[name, descriptorsLeft] : faults) {
         SCOPED_TRACE(name);
         const QString folder = sandbox.path() + "/" + name;
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -298,10 +307,16 @@ TEST_F(StoreFaultsTest, PassingFailuresLeaveTheStoreWithAllItsRecords)
             context.save();
         }
         platform::UserDefaults::standard().set(qint64(0), DataModel::crashCountKey);
+        openOnceBeforeTheFault(folder);
         for (int attempt = 0; attempt < 3; ++attempt) {
             DataModel::StoreOpening opening;
             {
-                const std::shared_ptr<void> fault = makeFault(folder);
+                std::optional<OutOfDescriptors> outOfDescriptors;
+                std::optional<ReadOnlyFolder> readOnly;
+                if (descriptorsLeft)
+                    outOfDescriptors.emplace(*descriptorsLeft);
+                else
+                    readOnly.emplace(folder);
                 opening = DataModel::openStore(folder);
             }
             EXPECT_FALSE(opening.container);
@@ -344,6 +359,7 @@ TEST_F(StoreFaultsTest, AStoreOfANewerBuildIsLeftAsItIsAndNotCounted)
 TEST_F(StoreFaultsTest, AResetDueWithoutADescriptorLeftFailsTheOpeningWithItsMessage)
 {
     storeFavorites(20);
+    openOnceBeforeTheFault(sandbox.appGroup());
     platform::UserDefaults::standard().set(qint64(2), DataModel::crashCountKey);
     DataModel::StoreOpening opening;
     {
