@@ -316,9 +316,9 @@ Item {
                     FocusableButton {
                         id: prevButton
                         objectName: "tipsView.prev"
-                        opacity: root.view.page === 0 ? 0 : 1
                         // Not shown on the first page, so not reached there; the keyboard it had goes on to "Next".
                         readonly property bool shown: root.view.page !== 0
+                        opacity: shown ? 1 : 0
                         focusPolicy: shown || activeFocus ? Qt.TabFocus : Qt.NoFocus
                         onShownChanged: if (!shown && activeFocus) nextButton.forceActiveFocus(Qt.TabFocusReason)
                         focusTheme: root.theme

@@ -1,5 +1,6 @@
 #include "SelectableTextViewRepresentable.h"
 
+#include "TextStart.h"
 #include "platform/foundation/AssignProperty.h"
 
 #include <QTextDocument>
@@ -23,12 +24,7 @@ void SelectableTextViewRepresentable::setText(const QString &text)
 
 QString SelectableTextViewRepresentable::shownText() const
 {
-    if (m_text.size() <= shownLength)
-        return m_text;
-    qsizetype cut = shownLength;
-    if (m_text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return m_text.left(cut) + QChar(0x2026);
+    return textStart(m_text, shownLength);
 }
 
 void SelectableTextViewRepresentable::setFont(const QFont &font)

@@ -1,30 +1,16 @@
 #include "CodeRowView.h"
 
 #include "RowIconImage.h"
+#include "screens/components/TextStart.h"
 #include "platform/foundation/AssignProperty.h"
 
 namespace screens {
-
-namespace {
-
-// The text's first part, never ending in half of a character.
-QString labelOf(const QString &text)
-{
-    if (text.size() <= CodeRowView::labelLength)
-        return text;
-    qsizetype cut = CodeRowView::labelLength;
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut) + QChar(0x2026);
-}
-
-} // namespace
 
 CodeRowView::CodeRowView(std::optional<QString> title, QString url, QObject *parent)
     : QObject(parent)
     , m_title(std::move(title))
     , m_url(std::move(url))
-    , m_label(labelOf(m_url))
+    , m_label(textStart(m_url, labelLength))
     , m_iconImage(rowIconImage(m_url).value_or(QImage()))
 {
 }
@@ -39,7 +25,7 @@ void CodeRowView::setUrl(const QString &url)
     if (m_url == url)
         return;
     m_url = url;
-    m_label = labelOf(m_url);
+    m_label = textStart(m_url, labelLength);
     m_iconImage = rowIconImage(m_url).value_or(QImage());
     emit urlChanged();
 }
