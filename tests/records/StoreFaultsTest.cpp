@@ -1,3 +1,4 @@
+#include "FailingDisk.h"
 #include "RecordsFixture.h"
 
 #include "records/schema/SchemaV1.h"
@@ -282,6 +283,27 @@ TEST_F(StoreFaultsTest, ADamagedStoreCountsAsAFailedOpeningAndIsReplacedAtTheThi
     ASSERT_TRUE(opening.container) << opening.failure.toStdString();
     EXPECT_TRUE(ModelContext(*opening.container).fetch<Favorite>().isEmpty());
     EXPECT_TRUE(QFile::exists(backupPath()));
+}
+
+TEST_F(StoreFaultsTest, ADiskFailingPartWayThroughTheOpeningCostsNoRecord)
+{
+    // The disk fails at another read each time, in the check of the pages too, which then lists the pages it could
+    // not read as if they were damaged.
+    storeFavorites(300);
+    platform::UserDefaults::standard().set(qint64(0), DataModel::crashCountKey);
+    for (int goodReads = 3; goodReads <= 8; ++goodReads) {
+        SCOPED_TRACE(goodReads);
+        FailingDisk failing(goodReads);
+        const DataModel::StoreOpening opening = DataModel::openStore(sandbox.appGroup());
+        EXPECT_GT(failing.failedReads(), 0);
+        EXPECT_FALSE(opening.container);
+        EXPECT_FALSE(opening.failure.isEmpty());
+        EXPECT_EQ(crashCount(), 0) << opening.failure.toStdString();
+    }
+    const DataModel::StoreOpening opening = DataModel::openStore(sandbox.appGroup());
+    ASSERT_TRUE(opening.container) << opening.failure.toStdString();
+    EXPECT_EQ(ModelContext(*opening.container).fetch<Favorite>().size(), 300);
+    EXPECT_TRUE(QDir(sandbox.appGroup()).entryList({"*Backup*"}, QDir::Files).isEmpty());
 }
 
 TEST_F(StoreFaultsTest, PassingFailuresLeaveTheStoreWithAllItsRecords)

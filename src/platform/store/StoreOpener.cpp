@@ -6,6 +6,7 @@
 #include "StoreFiles.h"
 #include "StoreLock.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUuid>
 
@@ -74,6 +75,20 @@ std::optional<qint64> sequenceOf(SQLiteConnection &connection, const QString &ta
     if (!query.step())
         return std::nullopt;
     return query.int64(0);
+}
+
+// The faults the check at opening lists at most.
+constexpr int checkedFaults = 100;
+
+// A page that reading failed on (the disk, or memory running out) is listed as a fault like damage is.
+bool isUnreadPage(const QString &fault)
+{
+    static const QRegularExpression errorCode(QStringLiteral("unable to get the page\\. error code=(\\d+)$"));
+    const QRegularExpressionMatch match = errorCode.match(fault);
+    if (!match.hasMatch())
+        return false;
+    const int primary = match.captured(1).toInt() & 0xff;
+    return primary == SQLITE_IOERR || primary == SQLITE_NOMEM;
 }
 
 } // namespace
@@ -190,10 +205,24 @@ std::shared_ptr<StoreLock> StoreOpener::lockStore(const QString &path)
 
 void StoreOpener::checkReadable(SQLiteConnection &connection)
 {
-    // A store whose pages are damaged opens, and then every save fails: such a store does not open.
-    Statement check(connection.handle(), QStringLiteral("PRAGMA quick_check(1)"));
-    if (check.step() && check.text(0) != QLatin1String("ok"))
-        throw StoreError(QStringLiteral("The store is damaged: ") + check.text(0));
+    // A store whose pages are damaged opens, and then every save fails: such a store does not open. But the check
+    // lists a page it could not read as it lists damage, and then every page below it as never used: a check that
+    // met such a trouble says nothing about the store.
+    Statement check(connection.handle(), QStringLiteral("PRAGMA quick_check(%1)").arg(checkedFaults));
+    QString damage;
+    while (check.step()) {
+        // "ok", or faults one a line, the first row headed by the database's name.
+        for (const QString &fault : check.text(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (fault == QLatin1String("ok") || fault.startsWith(QLatin1String("*** in database ")))
+                continue;
+            if (isUnreadPage(fault))
+                throw StoreError(QStringLiteral("The store could not be read: ") + fault, StoreError::Cause::machine);
+            if (damage.isEmpty())
+                damage = fault;
+        }
+    }
+    if (!damage.isEmpty())
+        throw StoreError(QStringLiteral("The store is damaged: ") + damage);
 }
 
 void StoreOpener::createTables(SQLiteConnection &connection, const Schema &schema)
