@@ -3,12 +3,14 @@
 #include "platform/foundation/URL.h"
 #include "platform/image/ImageFile.h"
 #include "platform/runtime/Worker.h"
+#include "platform/text/WellFormedText.h"
 #include "platform/ui/UniformTypes.h"
 
 #include <QFileInfo>
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QStringDecoder>
+#include <QtEndian>
 #include <QUrl>
 
 namespace extension::ShareRequest {
@@ -42,15 +44,38 @@ std::optional<platform::URL> linkFrom(const QString &text)
     return url;
 }
 
+// UTF-32 read unit by unit: Qt's decoder turns a number past the last character into halves of pairs, which may then
+// pair up with a neighbour into a character that was never there.
+QString decodedUtf32(QByteArrayView units, bool bigEndian)
+{
+    QString text;
+    text.reserve(units.size() / 4 + 1);
+    qsizetype at = 0;
+    for (; at + 4 <= units.size(); at += 4) {
+        const uchar *unit = reinterpret_cast<const uchar *>(units.data() + at);
+        const char32_t code = bigEndian ? qFromBigEndian<quint32>(unit) : qFromLittleEndian<quint32>(unit);
+        if (code > QChar::LastValidCodePoint || QChar::isSurrogate(code))
+            text += QChar::ReplacementCharacter;
+        else
+            text += QString::fromUcs4(&code, 1);
+    }
+    if (at < units.size())
+        text += QChar::ReplacementCharacter;
+    return text;
+}
+
 // A text file in the encoding its byte-order mark names (UTF-8, UTF-16 or UTF-32 in either byte order), else UTF-8.
+// Each unit that is broken or cut off at the end is read as one U+FFFD, here, so that the text compared with the
+// history is the text stored.
 QString decodedText(const QByteArray &bytes)
 {
-    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
-    if (!marked)
-        return QString::fromUtf8(bytes);
-    // The decoder drops the mark.
-    QStringDecoder decoder(*marked);
-    return decoder.decode(bytes);
+    const QStringConverter::Encoding encoding = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
+    if (encoding == QStringConverter::Utf32LE || encoding == QStringConverter::Utf32BE)
+        return decodedUtf32(QByteArrayView(bytes).sliced(4), encoding == QStringConverter::Utf32BE);
+    // Stateless: a cut last unit is not kept back for bytes that never come. The decoder drops the mark but keeps
+    // half of a pair alone as it is.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    return platform::wellFormed(decoder.decode(bytes));
 }
 
 // Files are read and decoded on a worker thread, one load at a time as the loader asks; the answer reaches the main

@@ -105,6 +105,23 @@ TEST_F(SendletProgram, ATextFileInUTF16IsStoredAsItsText)
     EXPECT_EQ(saved(false), QStringList{text});
 }
 
+TEST_F(SendletProgram, ABrokenTextFileSharedTwiceIsOneEntryOfTheTextAsStored)
+{
+    // UTF-16 with half of a pair alone in the middle and an odd byte at the end.
+    const QString note = sandbox.path() + "/broken.txt";
+    {
+        QFile out(note);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray("\xff\xfe" "a\0" "\x3d\xd8" "b\0" "c", 9));
+    }
+    for (int share = 0; share < 2; ++share) {
+        const Run result = run({note});
+        EXPECT_EQ(result.exitCode, 0) << result.console.join('\n').toStdString();
+    }
+    const QString bad(QChar::ReplacementCharacter);
+    EXPECT_EQ(saved(false), QStringList{"a" + bad + "b" + bad});
+}
+
 TEST_F(SendletProgram, WithNothingUsableItEndsAfterItsAlert)
 {
     const Run result = run({"--image", writeImage("plain.png", std::nullopt), "--image", sandbox.path() + "/missing.png",

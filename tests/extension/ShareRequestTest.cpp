@@ -145,4 +145,26 @@ TEST_F(ShareRequestTest, ATextFileIsReadByItsByteOrderMarkElseAsUTF8)
     EXPECT_EQ(found(ShareRequest::fromArguments({file("note.txt", "caf\xe9")}).items), QString("caf\uFFFD"));
 }
 
+TEST_F(ShareRequestTest, EachBrokenOrCutUnitOfATextFileIsReadAsOneReplacementCharacter)
+{
+    const QString bad(QChar::ReplacementCharacter);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"UTF-16 LE, a lone first half", QByteArray("\xff\xfe" "a\0" "\x3d\xd8" "b\0", 8), "a" + bad + "b"},
+        {"UTF-16 BE, a lone second half", QByteArray("\xfe\xff" "\0a" "\xde\x42" "\0b", 8), "a" + bad + "b"},
+        {"UTF-16 BE, a first half at the end", QByteArray("\xfe\xff" "\0a" "\xd8\x3d", 6), "a" + bad},
+        {"UTF-16 LE, an odd last byte", QByteArray("\xff\xfe" "a\0" "b\0" "c", 7), "ab" + bad},
+        {"UTF-32 LE, a cut last unit", QByteArray("\xff\xfe\0\0" "a\0\0\0" "b\0", 10), "a" + bad},
+        {"UTF-32 BE, a half of a pair and a number past the last character",
+         QByteArray("\0\0\xfe\xff" "\0\0\0a" "\0\0\xd8\x3d" "\0\x11\0\0" "\0\0\0b", 20), "a" + bad + bad + "b"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(found(ShareRequest::fromArguments({file("note.txt", c.bytes)}).items), c.text);
+    }
+}
+
 } // namespace

@@ -104,3 +104,18 @@ TEST_F(HistoryRulesTest, FailuresGoToTheConsole)
     model.addHistory(newHistory("x"));
     EXPECT_EQ(sandbox.consoleLines(), QStringList{"The store was opened without saving"});
 }
+
+TEST_F(HistoryRulesTest, ATextWithHalfOfAPairAloneIsAddedOnceAsItIsStored)
+{
+    // Half of a pair alone, at the start, inside and at the end, as a clipboard or a decoder may hand it over.
+    const QString bad(QChar::ReplacementCharacter);
+    const QString broken = QString(QChar(0xDC00)) + "a" + QChar(0xD83D) + "b" + QChar(0xD83D);
+    const QString kept = bad + "a" + bad + "b" + bad;
+    for (int add = 0; add < 2; ++add) {
+        History *entry = newHistory(broken);
+        model.addHistory(entry);
+        EXPECT_EQ(entry->url(), kept);
+    }
+    EXPECT_EQ(history(), QStringList{kept});
+    EXPECT_EQ(main().fetch<History>().size(), 1);
+}

@@ -2,6 +2,7 @@
 
 #include "platform/store/PersistentModel.h"
 #include "platform/store/Schema.h"
+#include "platform/text/WellFormedText.h"
 
 #include <QDateTime>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -77,7 +78,8 @@ public:
     QDateTime date() const { return value(DateField).toDateTime(); }
     void setDate(const QDateTime &value) { setField(DateField, value, &History::dateChanged); }
     QString url() const { return value(UrlField).toString(); }
-    void setUrl(const QString &value) { setField(UrlField, value, &History::urlChanged); }
+    // Half of a pair alone would be stored as "?" and then differ from the text compared with the history.
+    void setUrl(const QString &value) { setField(UrlField, platform::wellFormed(value), &History::urlChanged); }
 
 signals:
     void uuidChanged();
