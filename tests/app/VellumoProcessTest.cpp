@@ -10,8 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <csignal>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace records;
 using testing_support::readTextFile;
@@ -245,4 +248,29 @@ TEST(VellumoProgram, AnotherUsersLockInQtsCacheFolderDoesNotKeepTheWindowFromSta
     QProcess window;
     startWindow(window, env, log);
     awaitLaterURL(env, log);
+}
+
+// Under umask 000 Qt makes the cache folder open to all; another user then made our folder's name in it first.
+TEST(VellumoProgram, AnotherUserCannotTakeTheSingleInstanceInACacheFolderOpenToAll)
+{
+    const QString noOtherUser = testing_support::whyNoOtherUser();
+    if (!noOtherUser.isEmpty())
+        GTEST_SKIP() << noOtherUser.toStdString();
+    testing_support::Sandbox sandbox;
+    const QString log = sandbox.path() + "/urls.log";
+    QProcessEnvironment env = windowEnvironment(sandbox, log);
+    env.remove("XDG_RUNTIME_DIR");
+    // A temporary folder as /tmp is.
+    env.insert("TMPDIR", sandbox.path() + "/tmp");
+    ASSERT_TRUE(QDir().mkpath(sandbox.path() + "/tmp"));
+    ASSERT_EQ(::chmod(QFile::encodeName(sandbox.path() + "/tmp").constData(), 01777), 0);
+    ::chmod(QFile::encodeName(sandbox.path()).constData(), 0711);
+    ASSERT_TRUE(QDir().mkpath(sandbox.path() + "/cache"));
+    ASSERT_EQ(::chmod(QFile::encodeName(sandbox.path() + "/cache").constData(), 0777), 0);
+    ASSERT_EQ(testing_support::runAsAnotherUser("mkdir", {"-m", "0777", sandbox.path() + "/cache/vellumo-runtime"}), 0);
+
+    QProcess window;
+    startWindow(window, env, log);
+    awaitLaterURL(env, log);
+    EXPECT_EQ(timesCarriedOut(log, "vellumo://showItemWith?id=LATER"), 1);
 }
