@@ -145,9 +145,22 @@ ApplicationModel::ApplicationModel(QString serverName, QObject *parent)
 
 ApplicationModel::~ApplicationModel()
 {
+    close();
+}
+
+void ApplicationModel::close()
+{
+    // From another thread while this one waits (the display gone): only the socket's name, the rest is the exit's.
+    if (QThread::currentThread() != thread()) {
+        if (m_server)
+            QLocalServer::removeServer(m_serverName);
+        return;
+    }
+    m_watch.stop();
     stopServer(); // removes the socket while the lock is still held
     if (m_lockFd >= 0)
         ::close(m_lockFd);
+    m_lockFd = -1;
 }
 
 QString ApplicationModel::defaultServerName()
