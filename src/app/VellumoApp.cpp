@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Console.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/DisplayLoss.h"
 #include "platform/runtime/Termination.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/ModelContext.h"
@@ -129,6 +130,12 @@ int VellumoApp::run(const QStringList &request)
     }
 
     platform::quitOnTerminationSignals();
+    platform::endWhenDisplayGoes([this] {
+        // What the end of the program does, short of taking the window down: that waits on the display.
+        if (m_context && m_context->hasChanges())
+            m_context->save();
+        m_model.close();
+    });
     platform::URLOpener::setShared(std::make_shared<ApplicationURLOpener>(
         [this](const platform::URL &url) { receiveURL(url); }, std::make_shared<platform::DesktopURLOpener>()));
     m_environment->followDesktop();

@@ -1,5 +1,6 @@
 #include "app/VellumoApp.h"
 
+#include "platform/foundation/AppGroup.h"
 #include "platform/runtime/CommandLine.h"
 #include "platform/services/Analytics.h"
 #include "platform/foundation/UserDefaults.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
         app::VellumoApp::readCommandLine(platform::programArguments(argc, argv));
     if (commandLine.exitCode)
         return *commandLine.exitCode;
+    platform::prepareUserFolders();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vellumo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vellumo"));

@@ -48,9 +48,11 @@ void DataModel::resetShared(std::shared_ptr<DataModel> replacement)
 
 DataModel::DataModel()
 {
-    const std::optional<QString> folder = platform::appGroupContainer();
+    platform::FolderFailure failure;
+    const std::optional<QString> folder =
+        platform::appGroupContainer(QString::fromLatin1(platform::appGroupIdentifier), &failure);
     if (!folder)
-        platform::fatalError(QStringLiteral("Shared file container could not be created."));
+        platform::stopWithoutContainer(failure);
     StoreOpening opening = openStore(*folder);
     if (!opening.container)
         platform::fatalError(QStringLiteral("Failed to create the model container: ") + opening.failure);

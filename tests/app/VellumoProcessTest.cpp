@@ -10,8 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <csignal>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace records;
 using testing_support::readTextFile;
@@ -245,4 +248,106 @@ TEST(VellumoProgram, AnotherUsersLockInQtsCacheFolderDoesNotKeepTheWindowFromSta
     QProcess window;
     startWindow(window, env, log);
     awaitLaterURL(env, log);
+}
+
+// Under umask 000 Qt makes the cache folder open to all; another user then made our folder's name in it first.
+TEST(VellumoProgram, AnotherUserCannotTakeTheSingleInstanceInACacheFolderOpenToAll)
+{
+    const QString noOtherUser = testing_support::whyNoOtherUser();
+    if (!noOtherUser.isEmpty())
+        GTEST_SKIP() << noOtherUser.toStdString();
+    testing_support::Sandbox sandbox;
+    const QString log = sandbox.path() + "/urls.log";
+    QProcessEnvironment env = windowEnvironment(sandbox, log);
+    env.remove("XDG_RUNTIME_DIR");
+    // A temporary folder as /tmp is.
+    env.insert("TMPDIR", sandbox.path() + "/tmp");
+    ASSERT_TRUE(QDir().mkpath(sandbox.path() + "/tmp"));
+    ASSERT_EQ(::chmod(QFile::encodeName(sandbox.path() + "/tmp").constData(), 01777), 0);
+    ::chmod(QFile::encodeName(sandbox.path()).constData(), 0711);
+    ASSERT_TRUE(QDir().mkpath(sandbox.path() + "/cache"));
+    ASSERT_EQ(::chmod(QFile::encodeName(sandbox.path() + "/cache").constData(), 0777), 0);
+    ASSERT_EQ(testing_support::runAsAnotherUser("mkdir", {"-m", "0777", sandbox.path() + "/cache/vellumo-runtime"}), 0);
+
+    QProcess window;
+    startWindow(window, env, log);
+    awaitLaterURL(env, log);
+    EXPECT_EQ(timesCarriedOut(log, "vellumo://showItemWith?id=LATER"), 1);
+}
+
+namespace {
+
+// An X server of the test's own, which the test can end as a logout ends the session's.
+class OwnXServer {
+public:
+    bool start()
+    {
+        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x900x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted() || !m_server.waitForReadyRead(60000))
+            return false;
+        m_display = ":" + QString::fromLatin1(m_server.readLine().trimmed());
+        return m_display.size() > 1;
+    }
+    QString display() const { return m_display; }
+    void end()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(60000);
+    }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+} // namespace
+
+// A logout ends the X server under a window with a sheet open; a session manager sends SIGTERM or SIGHUP.
+TEST(VellumoProgram, TheWindowWithASheetOpenEndsAsOnAQuitWhenItsDisplayGoesOrItIsToldTo)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        GTEST_SKIP() << "no Xvfb";
+    const struct {
+        const char *name;
+        int signal; // 0: the X server ends
+    } ways[] = {{"the display ends", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        testing_support::Sandbox sandbox;
+        const QString log = sandbox.path() + "/urls.log";
+        const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        ASSERT_TRUE(QDir().mkpath(sandbox.appGroup()));
+        {
+            platform::store::ModelContainer container(DataModel::schema(), DataMigrationPlan::plan(),
+                                                      DataModel::configuration(sandbox.appGroup() + "/Tessaly.sqlite"));
+            platform::store::ModelContext context(container);
+            context.insert(new History(uuid, QDateTime::currentDateTimeUtc(), "https://example.org/logout"));
+            context.save();
+        }
+        OwnXServer server;
+        ASSERT_TRUE(server.start());
+        QProcessEnvironment env = windowEnvironment(sandbox, log);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", server.display());
+        QProcess window;
+        window.setProcessEnvironment(env);
+        window.start(vellumoProgram, {"vellumo://showItemWith?id=" + uuid});
+        ASSERT_TRUE(window.waitForStarted());
+        ASSERT_TRUE(runEventLoopUntil([&] {
+            return readTextFile(log).contains("detail history " + uuid) || window.state() != QProcess::Running;
+        }));
+        ASSERT_EQ(window.state(), QProcess::Running) << window.readAllStandardError().toStdString();
+        ASSERT_TRUE(QFileInfo::exists(sandbox.runtimeFolder() + "/vellumo/instance"));
+
+        if (way.signal)
+            ::kill(pid_t(window.processId()), way.signal);
+        else
+            server.end();
+        ASSERT_TRUE(window.waitForFinished(60000));
+        const QString errors = QString::fromLocal8Bit(window.readAllStandardError());
+        EXPECT_EQ(window.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_LT(window.exitCode(), 128) << errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(sandbox.runtimeFolder() + "/vellumo/instance"));
+        server.end();
+    }
 }

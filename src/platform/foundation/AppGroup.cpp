@@ -1,12 +1,16 @@
 #include "AppGroup.h"
 
-#include "PrivateFiles.h"
+#include "Console.h"
 
 #include <QDir>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 namespace platform {
 
-std::optional<QString> appGroupContainer(const QString &identifier)
+std::optional<QString> appGroupContainer(const QString &identifier, FolderFailure *failure)
 {
     QString path = qEnvironmentVariable("VELLUMO_APP_GROUP_DIR");
     if (path.isEmpty()) {
@@ -15,9 +19,31 @@ std::optional<QString> appGroupContainer(const QString &identifier)
             data = QDir::homePath() + QStringLiteral("/.local/share");
         path = data + QLatin1Char('/') + identifier;
     }
-    if (!makePrivateFolder(path))
+    if (!makePrivateFolder(path, failure))
         return std::nullopt;
     return QDir(path).absolutePath();
+}
+
+void stopWithoutContainer(const FolderFailure &failure)
+{
+    const QString message = QStringLiteral("Shared file container could not be created.");
+    if (!failure.refused) {
+        if (!failure.reason.isEmpty())
+            print(failure.reason);
+        fatalError(message);
+    }
+    // Nothing is wrong with the program: the user has a folder to close. No core dump, no report.
+    print(message + QLatin1Char(' ') + failure.reason);
+    std::fflush(nullptr);
+    ::_exit(1);
+}
+
+void prepareUserFolders()
+{
+    userRuntimeFolder();
+    FolderFailure failure;
+    if (!appGroupContainer(QString::fromLatin1(appGroupIdentifier), &failure) && failure.refused)
+        stopWithoutContainer(failure);
 }
 
 } // namespace platform

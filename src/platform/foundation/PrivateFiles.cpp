@@ -1,10 +1,14 @@
 #include "PrivateFiles.h"
 
+#include "PrivateGroup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <fcntl.h>
@@ -15,6 +19,13 @@ namespace platform {
 namespace {
 
 constexpr mode_t privateFolderMode = 0700;
+// As many links as the kernel follows in one path.
+constexpr int maxLinks = 40;
+
+QString systemError(int error = errno)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 void setError(QString *error, const QString &text)
 {
@@ -22,62 +33,147 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-QString systemError()
+bool fail(FolderFailure *failure, const QString &reason, bool refused = false)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    if (failure)
+        *failure = {reason, refused};
+    return false;
 }
 
-// The folder the path leads to through the user's links: ours, and no one else may put anything in it (a sticky
-// folder only keeps them from removing what is there). Our own folder is closed to others who could look in; the
-// folder a link of the user's leads to is theirs to set, so it keeps its mode.
-bool checkOwnFolder(const QByteArray &path, QString *error)
+bool refuse(FolderFailure *failure, const QString &reason)
 {
-    struct stat entry {};
+    return fail(failure, reason, true);
+}
+
+QString shellQuoted(const QString &path)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./@%+=:,-]+$"));
+    if (plain.match(path).hasMatch())
+        return path;
+    return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+// Someone besides the user could add, remove or rename what is in the folder.
+bool othersMayWrite(const struct stat &status)
+{
+    if (status.st_mode & S_IWOTH)
+        return true;
+    return (status.st_mode & S_IWGRP) && !isUsersPrivateGroup(status.st_gid, ::geteuid());
+}
+
+bool isTheUsersOrRoots(uid_t owner)
+{
+    return owner == ::geteuid() || owner == 0;
+}
+
+QString openToOthers(const QString &folder)
+{
+    return QStringLiteral("%1 is open to other users' writing; close it with: chmod go-w %2")
+        .arg(folder, shellQuoted(folder));
+}
+
+enum class Walk { Make, Look };
+
+// Follows the path a part at a time, as the kernel does, through the links: each must be the user's or root's, each
+// folder on the way too, and closed to others' writing (or sticky, so that they cannot move ours), or someone else
+// could turn the way elsewhere. Missing folders are made 0700 when asked to. The folder reached must be the user's
+// and closed to others' writing; the programs' own (not a link) is closed to others altogether.
+bool walkToPrivateFolder(const QString &absolute, Walk walk, FolderFailure *failure)
+{
+    const uid_t user = ::geteuid();
+    QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString reached; // empty: the root
+    int links = 0;
+    bool linked = false;
+    while (!parts.isEmpty()) {
+        const QString name = parts.takeFirst();
+        if (name == QLatin1String("."))
+            continue;
+        if (name == QLatin1String("..")) {
+            reached.truncate(std::max<qsizetype>(0, reached.lastIndexOf(QLatin1Char('/'))));
+            continue;
+        }
+        const QString path = reached + QLatin1Char('/') + name;
+        const QByteArray encoded = QFile::encodeName(path);
+        struct stat entry {};
+        if (::lstat(encoded.constData(), &entry) != 0) {
+            if (errno == ENOENT && walk == Walk::Make &&
+                (::mkdir(encoded.constData(), privateFolderMode) == 0 || errno == EEXIST)) {
+                parts.prepend(name);
+                continue;
+            }
+            return fail(failure, QStringLiteral("%1: %2").arg(path, systemError()));
+        }
+        if (S_ISLNK(entry.st_mode)) {
+            // A link someone else made could be turned elsewhere at any time.
+            if (!isTheUsersOrRoots(entry.st_uid))
+                return refuse(failure, QStringLiteral("%1 is a link another user made").arg(path));
+            QByteArray target(PATH_MAX, '\0');
+            const ssize_t length = ::readlink(encoded.constData(), target.data(), size_t(target.size()));
+            if (length <= 0 || length >= target.size() || ++links > maxLinks)
+                return fail(failure, QStringLiteral("%1: %2").arg(path, systemError(length <= 0 ? errno : ELOOP)));
+            target.truncate(length);
+            if (parts.isEmpty())
+                linked = true;
+            if (target.startsWith('/'))
+                reached.clear();
+            parts = QFile::decodeName(target).split(QLatin1Char('/'), Qt::SkipEmptyParts) + parts;
+            continue;
+        }
+        if (!parts.isEmpty()) {
+            if (!isTheUsersOrRoots(entry.st_uid))
+                return refuse(failure, QStringLiteral("%1 belongs to another user").arg(path));
+            if (!(entry.st_mode & S_ISVTX) && othersMayWrite(entry))
+                return refuse(failure, openToOthers(path));
+        }
+        reached = path;
+    }
+
+    const QString folder = reached.isEmpty() ? QStringLiteral("/") : reached;
+    const QString named = folder == absolute ? folder : QStringLiteral("%1 (where %2 leads)").arg(folder, absolute);
+    const QByteArray encoded = QFile::encodeName(folder);
     struct stat status {};
-    if (::lstat(path.constData(), &entry) != 0 || ::stat(path.constData(), &status) != 0) {
-        setError(error, QStringLiteral("%1: %2").arg(QFile::decodeName(path), systemError()));
-        return false;
-    }
-    // A link someone else made could be turned elsewhere at any time.
-    const bool theirLink = S_ISLNK(entry.st_mode) && entry.st_uid != ::geteuid() && entry.st_uid != 0;
-    if (theirLink || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
-        setError(error, QStringLiteral("%1 is not a folder of this user's own").arg(QFile::decodeName(path)));
-        return false;
-    }
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        setError(error, QStringLiteral("%1 is open to other users").arg(QFile::decodeName(path)));
-        return false;
-    }
-    if (!S_ISLNK(entry.st_mode) && (status.st_mode & 077) != 0 && ::chmod(path.constData(), privateFolderMode) != 0) {
-        setError(error, QStringLiteral("%1: %2").arg(QFile::decodeName(path), systemError()));
-        return false;
-    }
+    if (::lstat(encoded.constData(), &status) != 0)
+        return fail(failure, QStringLiteral("%1: %2").arg(named, systemError()));
+    if (status.st_uid != user)
+        return refuse(failure, QStringLiteral("%1 belongs to another user").arg(named));
+    if (!S_ISDIR(status.st_mode))
+        return fail(failure, QStringLiteral("%1 is not a folder").arg(named));
+    // A sticky folder only keeps others from removing what is there, not from putting files where ours would go.
+    if (othersMayWrite(status))
+        return refuse(failure, openToOthers(folder) +
+                                   (folder == absolute ? QString() : QStringLiteral(" (%1 leads there)").arg(absolute)));
+    // The folder a link of the user's leads to is theirs to set, so it keeps its mode.
+    if (walk == Walk::Make && !linked && (status.st_mode & 077) != 0 &&
+        ::chmod(encoded.constData(), privateFolderMode) != 0)
+        return fail(failure, QStringLiteral("%1: %2").arg(named, systemError()));
     return true;
 }
 
-// Makes the folder and whichever folders above it are missing, 0700; the folders already there stay as they are.
-bool makeMissingFolders(const QString &path, QString *error)
+QString absoluteClean(const QString &path)
 {
-    const QByteArray encoded = QFile::encodeName(path);
-    if (::mkdir(encoded.constData(), privateFolderMode) == 0 || errno == EEXIST)
-        return true;
-    if (errno == ENOENT) {
-        const QString parent = QFileInfo(path).path();
-        if (parent == path || !makeMissingFolders(parent, error))
-            return false;
-        if (::mkdir(encoded.constData(), privateFolderMode) == 0 || errno == EEXIST)
-            return true;
-    }
-    setError(error, QStringLiteral("%1: %2").arg(path, systemError()));
-    return false;
+    return QDir::cleanPath(QDir(path).absolutePath());
 }
 
 } // namespace
 
+bool makePrivateFolder(const QString &path, FolderFailure *failure)
+{
+    return walkToPrivateFolder(absoluteClean(path), Walk::Make, failure);
+}
+
 bool makePrivateFolder(const QString &path, QString *error)
 {
-    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
-    return makeMissingFolders(absolute, error) && checkOwnFolder(QFile::encodeName(absolute), error);
+    FolderFailure failure;
+    if (makePrivateFolder(path, &failure))
+        return true;
+    setError(error, failure.reason);
+    return false;
+}
+
+bool isPrivateFolder(const QString &path)
+{
+    return walkToPrivateFolder(absoluteClean(path), Walk::Look, nullptr);
 }
 
 QString userRuntimeFolder(QString *error)
@@ -85,9 +181,8 @@ QString userRuntimeFolder(QString *error)
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     struct stat status {};
     // The runtime folder counts only as the session made it: the user's, closed to others.
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) &&
-        ::lstat(QFile::encodeName(runtime).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
-        status.st_uid == ::geteuid() && (status.st_mode & 077) == 0) {
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime) &&
+        ::stat(QFile::encodeName(runtime).constData(), &status) == 0 && (status.st_mode & 077) == 0) {
         const QString folder = runtime + QStringLiteral("/vellumo");
         if (makePrivateFolder(folder, error))
             return folder;
@@ -97,7 +192,15 @@ QString userRuntimeFolder(QString *error)
         cache = QDir::homePath() + QStringLiteral("/.cache");
     // Not "vellumo": that is Qt's cache folder, which Qt makes open to all under a lax umask.
     const QString folder = cache + QStringLiteral("/vellumo-runtime");
-    return makePrivateFolder(folder, error) ? folder : QString();
+    FolderFailure failure;
+    if (makePrivateFolder(folder, &failure))
+        return folder;
+    // Qt may have made the cache folder itself open to all, where another user can then take the name first.
+    const QString temporary = QDir::tempPath() + QStringLiteral("/vellumo-runtime-%1").arg(::geteuid());
+    if (failure.refused && makePrivateFolder(temporary, &failure))
+        return temporary;
+    setError(error, failure.reason);
+    return QString();
 }
 
 bool writePrivateFile(const QString &path, const QByteArray &bytes, QString *error)

@@ -97,15 +97,9 @@ QString socketName(const QString &path, int folderFd)
     return folderFd < 0 ? path : QStringLiteral("/proc/self/fd/%1/%2").arg(folderFd).arg(QFileInfo(path).fileName());
 }
 
-bool isOwnFolder(const QString &path)
-{
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
-           status.st_uid == ::geteuid();
-}
-
 // The lock file, the user's own. One that another user made (in a folder that was once open to them) is never taken
-// as held: where the folder is the user's own it is removed and made anew. -1 with the reason otherwise.
+// as held: where the folder is the user's own (reached as makePrivateFolder reaches it, through the user's links) it
+// is removed and made anew. -1 with the reason otherwise.
 int openOwnLock(const QString &path, QString *error)
 {
     const QByteArray encoded = QFile::encodeName(path);
@@ -122,7 +116,7 @@ int openOwnLock(const QString &path, QString *error)
             *error = QString::fromLocal8Bit(std::strerror(fd >= 0 ? EPERM : openError));
             return -1;
         }
-        if (!isOwnFolder(QFileInfo(path).path()) || ::unlink(encoded.constData()) != 0) {
+        if (!isPrivateFolder(QFileInfo(path).path()) || ::unlink(encoded.constData()) != 0) {
             *error = QStringLiteral("it belongs to another user");
             return -1;
         }
@@ -151,9 +145,22 @@ ApplicationModel::ApplicationModel(QString serverName, QObject *parent)
 
 ApplicationModel::~ApplicationModel()
 {
+    close();
+}
+
+void ApplicationModel::close()
+{
+    // From another thread while this one waits (the display gone): only the socket's name, the rest is the exit's.
+    if (QThread::currentThread() != thread()) {
+        if (m_server)
+            QLocalServer::removeServer(m_serverName);
+        return;
+    }
+    m_watch.stop();
     stopServer(); // removes the socket while the lock is still held
     if (m_lockFd >= 0)
         ::close(m_lockFd);
+    m_lockFd = -1;
 }
 
 QString ApplicationModel::defaultServerName()

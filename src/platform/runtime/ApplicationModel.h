@@ -51,6 +51,10 @@ public:
     // been sent is only waited for, up to then, never sent again.
     Start start(const QStringList &request, int waitMs = 20000);
 
+    // Stops listening: the socket is removed while the lock is still held, then the lock goes (as at the end). From
+    // another thread, only the socket is removed.
+    void close();
+
     // Handles a command line of this program as a request ("URL" or "--shortcut-item TYPE").
     void deliver(const QStringList &request);
 

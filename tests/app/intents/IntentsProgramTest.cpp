@@ -1,5 +1,7 @@
 #include "IntentsFixture.h"
 
+#include "platform/foundation/PrivateGroup.h"
+
 #include "scenes/CodePayloads.h"
 #include "scenes/CodeScenes.h"
 
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,7 +37,7 @@ protected:
         EXPECT_TRUE(QFileInfo(program).isExecutable()) << "build the vellumo-intents program first";
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("VELLUMO_APP_GROUP_DIR", sandbox.appGroup());
+        environment.insert("VELLUMO_APP_GROUP_DIR", appGroup.isEmpty() ? sandbox.appGroup() : appGroup);
         environment.insert("XDG_CONFIG_HOME", sandbox.path() + "/config");
         environment.insert("XDG_DATA_HOME", sandbox.path() + "/data");
         process.setProcessEnvironment(environment);
@@ -48,6 +52,8 @@ protected:
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
     }
+
+    QString appGroup; // the sandbox's when empty
 };
 
 TEST_F(IntentsProgramTest, ListsTheIntentsAndRefusesWhatItDoesNotKnow)
@@ -139,6 +145,48 @@ TEST_F(IntentsProgramTest, KeepsTheStoreWhereTheUsersLinkLeads)
     EXPECT_EQ(scan.out, "https://example.com/linked\n");
     EXPECT_TRUE(QFile::exists(disk + "/Tessaly.sqlite"));
     EXPECT_EQ(historyTexts(), QStringList{"https://example.com/linked"});
+}
+
+// Where each user has a group of their own, the usual umask is 002 and a folder the user makes is 0775.
+TEST_F(IntentsProgramTest, AFolderOnlyTheUsersGroupMayWriteToIsUsedAndOneOthersMayWriteToIsRefused)
+{
+    const bool privateGroup = platform::isUsersPrivateGroup(::getegid(), ::geteuid());
+    const QString image = writeCode("https://example.com/umask");
+    const struct {
+        const char *name;
+        mode_t mode;
+        bool linked;
+        int exitCode;
+        int modeAfter;
+    } cases[] = {
+        {"our own folder, open to the user's group", 0775, false, 0, 0700},
+        {"a folder the user linked, open to the user's group", 0775, true, 0, 0775},
+        {"our own folder, open to all", 0777, false, 1, 0777},
+        {"a folder the user linked, open to all", 0777, true, 1, 0777},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.exitCode == 0 && !privateGroup)
+            continue; // the user's primary group is not theirs alone here
+        const QString folder = sandbox.path() + "/" + c.name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.mode), 0);
+        appGroup = folder;
+        if (c.linked) {
+            appGroup = sandbox.path() + "/link to " + c.name;
+            ASSERT_TRUE(QFile::link(folder, appGroup));
+        }
+        const ProgramRun scan = run({"run", "Scan QR Code from Image", "--image", image});
+        EXPECT_EQ(scan.code, c.exitCode) << scan.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(folder + "/Tessaly.sqlite"), c.exitCode == 0);
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(scan.err.contains(folder)) << scan.err.toStdString();
+            EXPECT_TRUE(scan.err.contains("chmod go-w")) << scan.err.toStdString();
+        }
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+        EXPECT_EQ(int(status.st_mode & 07777), c.modeAfter);
+    }
 }
 
 TEST_F(IntentsProgramTest, AScanThatCannotBeSavedOnAFullDiskFails)

@@ -1,5 +1,6 @@
 #include "platform/foundation/AppGroup.h"
 #include "platform/foundation/PrivateFiles.h"
+#include "platform/foundation/PrivateGroup.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include "support/HelperProgram.h"
@@ -91,23 +92,75 @@ TEST(PrivateFolders, AFolderOthersCanWriteToIsRefusedAndLeftAsItIs)
     const struct {
         const char *name;
         mode_t mode;
+        bool sharedGroup;
     } cases[] = {
-        {"open to all", 0777},
-        {"open to the group", 0770},
+        {"open to all", 0777, false},
+        // A group others are in, or that is another user's own.
+        {"open to the group", 0770, true},
         // Others cannot remove what is in it, but they can put files where the programs would make theirs.
-        {"open to all, sticky", 01777},
+        {"open to all, sticky", 01777, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString open = folder(sandbox.path() + "/" + c.name, c.mode);
+        if (c.sharedGroup) {
+            if (::geteuid() != 0)
+                continue; // only root can give a folder to a group of others
+            ASSERT_EQ(::chown(QFile::encodeName(open).constData(), uid_t(-1), testing_support::anotherUserID), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), c.mode), 0);
+        }
         const QString linked = sandbox.path() + "/link to " + c.name;
         link(open, linked);
         QString error;
         EXPECT_FALSE(makePrivateFolder(open, &error));
         EXPECT_TRUE(error.contains(open)) << error.toStdString();
+        EXPECT_TRUE(error.contains("chmod go-w")) << error.toStdString();
         EXPECT_FALSE(makePrivateFolder(linked));
         EXPECT_EQ(modeOf(open), int(c.mode));
     }
+}
+
+TEST(PrivateGroup, OnlyTheUsersPrimaryGroupWithNobodyElseInItIsPrivate)
+{
+    const Account user{"ana", 1000, 1000};
+    const Account other{"ben", 1001, 1001};
+    const struct {
+        const char *name;
+        gid_t group;
+        QList<QByteArray> members;
+        QList<Account> accounts;
+        bool isPrivate;
+    } cases[] = {
+        {"the user's own group", 1000, {}, {user, other}, true},
+        {"the user's own group, listing the user", 1000, {"ana"}, {user, other}, true},
+        {"the user's primary group with another member", 1000, {"ana", "ben"}, {user, other}, false},
+        {"the user's primary group, another user's primary group too", 1000, {}, {user, other, {"cid", 1002, 1000}},
+         false},
+        {"a group the user is in, but not their primary one", 100, {"ana"}, {user, other}, false},
+        {"another user's group", 1001, {}, {user, other}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isPrivateGroup(c.group, c.members, user, c.accounts), c.isPrivate) << c.name;
+}
+
+// Where each user has a group of their own, the usual umask is 002: the folders they make are 0775.
+TEST(PrivateFolders, AFolderOnlyTheUsersOwnGroupMayWriteToIsUsed)
+{
+    if (!isUsersPrivateGroup(::getegid(), ::geteuid()))
+        GTEST_SKIP() << "the user's primary group is not theirs alone here";
+    testing_support::Sandbox sandbox;
+    // The programs' own folder, as a backup restored it, is closed and used.
+    const QString own = folder(sandbox.path() + "/own", 0775);
+    QString error;
+    EXPECT_TRUE(makePrivateFolder(own, &error)) << error.toStdString();
+    EXPECT_EQ(modeOf(own), 0700);
+    // One the user linked is used as it is.
+    const QString disk = folder(sandbox.path() + "/disk", 0775);
+    link(disk, sandbox.path() + "/linked");
+    EXPECT_TRUE(makePrivateFolder(sandbox.path() + "/linked/group", &error)) << error.toStdString();
+    EXPECT_TRUE(makePrivateFolder(sandbox.path() + "/linked", &error)) << error.toStdString();
+    EXPECT_EQ(modeOf(disk), 0775);
+    EXPECT_EQ(modeOf(disk + "/group"), 0700);
 }
 
 TEST(PrivateFolders, AnotherUsersFolderOrLinkIsRefused)
@@ -135,4 +188,43 @@ TEST(PrivateFolders, AnotherUsersFolderOrLinkIsRefused)
     ASSERT_TRUE(makePrivateFolder(ours));
     qputenv("VELLUMO_APP_GROUP_DIR", QFile::encodeName(sandbox.path() + "/link to theirs"));
     EXPECT_FALSE(appGroupContainer());
+}
+
+// Whoever can change a link or a folder on the way can turn the way elsewhere, after the programs have looked.
+TEST(PrivateFolders, AnotherUsersLinkOrOpenFolderAnywhereOnTheWayIsRefused)
+{
+    const QString noOtherUser = testing_support::whyNoOtherUser();
+    if (!noOtherUser.isEmpty())
+        GTEST_SKIP() << noOtherUser.toStdString();
+    testing_support::Sandbox sandbox;
+    const uid_t other = testing_support::anotherUserID;
+    const QString ours = folder(sandbox.path() + "/ours", 0700);
+    const QString theirLink = sandbox.path() + "/their link";
+    link(ours, theirLink);
+    ASSERT_EQ(::lchown(QFile::encodeName(theirLink).constData(), other, other), 0);
+    link(theirLink, sandbox.path() + "/our link");
+    const QString theirOpen = folder(sandbox.path() + "/their open folder", 0777);
+    ASSERT_EQ(::chown(QFile::encodeName(theirOpen).constData(), other, other), 0);
+    const QString ourOpen = folder(sandbox.path() + "/our open folder", 0777);
+
+    const struct {
+        const char *name;
+        QString path;
+        QString named; // in the reason
+    } cases[] = {
+        {"the user's link to another user's link to a folder of ours", sandbox.path() + "/our link", theirLink},
+        {"a folder made under their link", theirLink + "/group", theirLink},
+        {"a folder in their folder open to all", theirOpen + "/group", theirOpen},
+        {"a folder in a folder of ours open to all", ourOpen + "/group", ourOpen},
+    };
+    for (const auto &c : cases) {
+        QString error;
+        EXPECT_FALSE(makePrivateFolder(c.path, &error)) << c.name;
+        EXPECT_TRUE(error.contains(c.named)) << c.name << ": " << error.toStdString();
+    }
+    for (const QString &made : {ours + "/group", theirOpen + "/group", ourOpen + "/group"})
+        EXPECT_FALSE(QFileInfo::exists(made)) << made.toStdString();
+    // A sticky folder open to all, as /tmp, keeps others from moving what is ours in it.
+    const QString sticky = folder(sandbox.path() + "/sticky", 01777);
+    EXPECT_TRUE(makePrivateFolder(sticky + "/group"));
 }

@@ -422,25 +422,32 @@ TEST(ApplicationModel, ALockAnotherUserLeftInTheUsersFolderIsNotTheirs)
         GTEST_SKIP() << noOtherUser.toStdString();
     testing_support::Sandbox sandbox;
     ::chmod(QFile::encodeName(sandbox.path()).constData(), 0711);
-    // The user's folder was open to all for a while, and another user made the lock in it and holds it.
+    // The user's folder was open to all for a while, and another user made the lock in it and holds it. The user
+    // may reach the folder through a link of their own.
     const QString folder = sandbox.path() + "/once-open";
     ASSERT_TRUE(QDir().mkdir(folder));
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
-    QProcess holder;
-    ASSERT_TRUE(testing_support::holdLockAsAnotherUser(holder, folder + "/instance.lock"))
-        << holder.readAllStandardError().toStdString();
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    ASSERT_TRUE(QFile::link(folder, sandbox.path() + "/linked"));
+    for (const QString &way : {folder, sandbox.path() + "/linked"}) {
+        SCOPED_TRACE(way.toStdString());
+        QFile::remove(folder + "/instance.lock");
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        QProcess holder;
+        ASSERT_TRUE(testing_support::holdLockAsAnotherUser(holder, folder + "/instance.lock"))
+            << holder.readAllStandardError().toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
 
-    ApplicationModel running(folder + "/instance");
-    EXPECT_TRUE(running.listen());
-    struct stat status {};
-    ASSERT_EQ(::lstat(QFile::encodeName(folder + "/instance.lock").constData(), &status), 0);
-    EXPECT_EQ(status.st_uid, ::geteuid());
-    std::vector<QString> urls;
-    QObject::connect(&running, &ApplicationModel::openURL, [&](const URL &url) { urls.push_back(url.absoluteString()); });
-    EXPECT_TRUE(handOver(folder + "/instance", {"vellumo://scan"}));
-    EXPECT_TRUE(serveUntil([&] { return !urls.empty(); }));
-    EXPECT_EQ(urls, std::vector<QString>{"vellumo://scan"});
-    holder.kill();
-    holder.waitForFinished(generous);
+        ApplicationModel running(way + "/instance");
+        EXPECT_TRUE(running.listen());
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder + "/instance.lock").constData(), &status), 0);
+        EXPECT_EQ(status.st_uid, ::geteuid());
+        std::vector<QString> urls;
+        QObject::connect(&running, &ApplicationModel::openURL,
+                         [&](const URL &url) { urls.push_back(url.absoluteString()); });
+        EXPECT_TRUE(handOver(way + "/instance", {"vellumo://scan"}));
+        EXPECT_TRUE(serveUntil([&] { return !urls.empty(); }));
+        EXPECT_EQ(urls, std::vector<QString>{"vellumo://scan"});
+        holder.kill();
+        holder.waitForFinished(generous);
+    }
 }
