@@ -159,6 +159,23 @@ TEST_F(SendletProgram, ACodeTheStoreRefusesPastTheBoundIsNotStoredAndTheProgramF
     EXPECT_TRUE(saved(false).isEmpty());
 }
 
+// On a full disk the code is not kept for later: the program fails, and nothing of it is written as it ends.
+TEST_F(SendletProgram, ACodeThatDoesNotFitOnTheDiskIsNotStoredAndTheProgramFails)
+{
+    storeHistory("https://orvanek.example/full");
+    std::unique_ptr<QProcess> process;
+    {
+        testing_support::FullDisk full(0); // the program's, from its start on
+        process = launch({"--text", "https://orvanek.example/full"});
+        ASSERT_TRUE(process->waitForStarted());
+    }
+    const Run result = collect(*process);
+    const std::string console = result.console.join('\n').toStdString();
+    EXPECT_EQ(result.exitCode, 1) << console;
+    EXPECT_TRUE(result.console.join('\n').contains("The code could not be saved")) << console;
+    EXPECT_EQ(saved(false), QStringList{"https://orvanek.example/full"});
+}
+
 TEST_F(SendletProgram, AnUnknownOptionIsRefused)
 {
     const Run result = run({"--picture", "x.png"});
