@@ -34,12 +34,40 @@ ActionContentView::ActionContentView(const QString &qrContent, CloseAction close
     , m_environment(environment)
 {
     m_newQRCode = new History(platform::makeUUIDString(), platform::WallClock::now(), qrContent);
-    DataModel::shared().addHistory(m_newQRCode);
+    addToHistory(m_newQRCode);
     platform::Analytics::signal(QStringLiteral("Import.shareSheet"));
     connect(this, &ActionContentView::isShowingSheetChanged, this, &ActionContentView::closeOnSheetDismiss);
 }
 
 ActionContentView::~ActionContentView() = default;
+
+void ActionContentView::addToHistory(History *history)
+{
+    QPointer<ActionContentView> self(this);
+    m_add = DataModel::shared().addHistory(history, this, [self](bool saved, const QString &failure) {
+        if (self)
+            self->addFinished(saved, failure);
+    });
+}
+
+void ActionContentView::addFinished(bool saved, const QString &failure)
+{
+    if (!saved) {
+        m_notSaved = true;
+        platform::print(QStringLiteral("The code could not be saved: ") + failure);
+        if (m_detailView)
+            m_detailView->notSaved();
+    }
+    emit savingFinished();
+}
+
+void ActionContentView::dropNewQRCode()
+{
+    if (isSaving())
+        m_add->drop();
+    else
+        m_modelContainer->mainContext()->deleteModel(m_newQRCode);
+}
 
 void ActionContentView::setIsShowingSheet(bool showing)
 {
@@ -76,7 +104,7 @@ void ActionContentView::showDetailOnAppear()
     findCorrespondingFavorite();
     if (m_correspondedFavorite) {
         platform::print(QStringLiteral("Should delete"));
-        m_modelContainer->mainContext()->deleteModel(m_newQRCode);
+        dropNewQRCode();
     }
     makeDetailView();
     setIsShowingSheet(true);
@@ -111,6 +139,8 @@ screens::QRDetailView *ActionContentView::makeDetailView()
         m_correspondedFavorite != nullptr, callbacks,
         screens::QRDetailView::viewObjectFactory(m_newQRCode->uuid(), std::nullopt, m_newQRCode->url()),
         m_sheetEnvironment, screens::QRDetailView::Build::Extension, &PublicSettings::shared(), this);
+    if (m_notSaved)
+        m_detailView->notSaved();
     emit detailViewChanged();
     return m_detailView;
 }
@@ -131,11 +161,12 @@ void ActionContentView::toggleFavorite(bool isFavorite, const std::optional<QStr
             const double orderIndex = double(platform::WallClock::now().toMSecsSinceEpoch()) / 1000.0;
             context.insert(new Favorite(platform::makeUUIDString(), orderIndex, title, m_newQRCode->url()));
             platform::print(m_newQRCode->uuid());
-            context.deleteModel(m_newQRCode);
+            dropNewQRCode();
         }
     } else if (m_correspondedFavorite) {
         auto *entry = new History(platform::makeUUIDString(), platform::WallClock::now(), m_newQRCode->url());
-        DataModel::shared().addHistory(entry);
+        m_notSaved = false;
+        addToHistory(entry);
         m_newQRCode = entry;
         context.deleteModel(m_correspondedFavorite);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/HistoryAdd.h"
 #include "records/Records.h"
 
 #include "platform/foundation/URL.h"
@@ -36,7 +37,7 @@ public:
     using CloseAction = std::function<void()>;
     using OpenURLAction = std::function<bool(const platform::URL &)>;
 
-    // Stores the entry (add-history saves) and counts the share.
+    // Stores the entry (add-history saves, trying again while another program saves) and counts the share.
     ActionContentView(const QString &qrContent, CloseAction closeAction, OpenURLAction openURLAction,
                       platform::Environment *environment, QObject *parent = nullptr);
     ~ActionContentView() override;
@@ -48,6 +49,10 @@ public:
     void setIsShowingSheet(bool showing);
     screens::QRDetailView *detailView() const { return m_detailView; }
     platform::Environment *environment() const { return m_environment; }
+    // The shared code is still on its way into the store.
+    bool isSaving() const { return m_add && m_add->isPending(); }
+    // The shared code could not be stored: the sheet said so.
+    bool notSaved() const { return m_notSaved; }
 
     void findCorrespondingFavorite();
     screens::QRDetailView *makeDetailView();
@@ -60,9 +65,15 @@ public:
 signals:
     void isShowingSheetChanged();
     void detailViewChanged();
+    // The shared code is in the store, or given up on.
+    void savingFinished();
 
 private:
     void setCorrespondedFavorite(records::Favorite *favorite);
+    void addToHistory(records::History *history);
+    void addFinished(bool saved, const QString &failure);
+    // The entry is no longer wanted in the history: out of the store, or no further on its way there.
+    void dropNewQRCode();
 
     platform::store::ModelContainer *m_modelContainer = nullptr;
     CloseAction m_closeAction;
@@ -72,6 +83,8 @@ private:
     records::History *m_newQRCode = nullptr;
     records::Favorite *m_correspondedFavorite = nullptr;
     screens::QRDetailView *m_detailView = nullptr;
+    QPointer<records::HistoryAdd> m_add;
+    bool m_notSaved = false;
     platform::Environment *m_sheetEnvironment = nullptr;
 };
 

@@ -139,17 +139,26 @@ void Sendlet::savePendingChanges()
     // Only a content view opens the store; without one there is nothing to save.
     if (!m_loader || !m_loader->contentView())
         return;
-    platform::store::runOrPrint([this] { m_loader->contentView()->modelContainer().mainContext()->save(); });
+    platform::store::ModelContext &context = *m_loader->contentView()->modelContainer().mainContext();
+    // The last save: the window has done its work, so it may wait for another program's.
+    context.setWaitsForStore(true);
+    platform::store::runOrPrint([&context] { context.save(); });
 }
 
 void Sendlet::finish()
 {
     if (m_finished)
         return;
+    ActionContentView *content = m_loader ? m_loader->contentView() : nullptr;
+    // The shared code is still on its way into the store: the program ends once it is there or given up on.
+    if (content && content->isSaving()) {
+        connect(content, &ActionContentView::savingFinished, this, &Sendlet::finish, Qt::UniqueConnection);
+        return;
+    }
     m_finished = true;
     savePendingChanges();
     emit finished();
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(content && content->notSaved() ? 1 : 0);
 }
 
 bool Sendlet::eventFilter(QObject *watched, QEvent *event)

@@ -24,7 +24,8 @@ class SnapshotAndClose;
 
 // The process of the share extension: one request, one window that shows the loader's sheet or alert. The request
 // comes from the command line, or, when that names nothing, from the first drop on the window or paste into it.
-// Once the request is completed, whatever the store still holds unsaved is saved and the program ends.
+// Once the request is completed and the shared code is in the store or given up on, whatever the store still holds
+// unsaved is saved and the program ends: in failure when the code could not be stored.
 class Sendlet : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/HistoryAdd.h"
 #include "records/Records.h"
 
 #include "platform/foundation/URL.h"
@@ -48,13 +49,13 @@ public:
     // A second container of the same schema and plan, in memory; made on first use.
     platform::store::ModelContainer &inMemoryContainer();
 
-    // The history rules of every writer of the history, on the container's main context in the store's order.
-    // Errors go to the console.
-    void addHistory(History *history);
+    // The history rules of every writer of the history, on the container's main context in the store's order,
+    // never waiting there for another program's save (HistoryAdd). The add, for as long as it is pending.
+    HistoryAdd *addHistory(History *history, QObject *owner = nullptr, HistoryAdd::Done done = {});
     // The history rules of every writer of the history (the window, the intents, the extension), on the context
     // given: removes the entries holding the new entry's text, inserts it, keeps the first 20 in the order given
     // (the store's own when none) and saves, all in one write transaction that reads the rows as they are, so other
-    // programs adding at the same time cannot break the rules. Throws StoreError; the changes then stay pending.
+    // programs adding at the same time cannot break the rules. Throws StoreError; the context is then as before.
     static void addHistory(platform::store::ModelContext &context, History *history,
                            const platform::store::SortDescriptors &order = {});
     // Drops duplicate texts (the last in fetch order stays), cuts to 20, drops favourite texts; saves only when

@@ -11,9 +11,9 @@ namespace records {
 using platform::store::ModelContext;
 using platform::store::runOrPrint;
 
-void DataModel::addHistory(History *history)
+HistoryAdd *DataModel::addHistory(History *history, QObject *owner, HistoryAdd::Done done)
 {
-    runOrPrint([&] { addHistory(*m_modelContainer->mainContext(), history); });
+    return new HistoryAdd(*m_modelContainer->mainContext(), history, std::move(done), owner);
 }
 
 void DataModel::addHistory(ModelContext &context, History *history, const platform::store::SortDescriptors &order)

@@ -1,6 +1,10 @@
 #include "ExtensionFixture.h"
 
 #include "extension/ActionContentView.h"
+#include "platform/ui/Haptics.h"
+#include "screens/detail/QRDetailViewObject.h"
+
+#include "support/HeldWriteLock.h"
 
 using namespace records;
 
@@ -60,6 +64,34 @@ TEST_F(ActionContentViewTest, ASharedTextIsStoredAtTheTopOfTheHistoryOnceAndCoun
     sandbox.clock().runPending();
     EXPECT_EQ(savedURLs<History>().first(), "https://orvanek.example/menu");
     EXPECT_EQ(platform::WidgetCenter::shared().reloadCount(), 0);
+}
+
+// Another program holds the store past the bound: the sheet shows the code, then says it was not saved, with the
+// error haptic; nothing of it is stored once the store is free.
+TEST_F(ActionContentViewTest, ACodeTheStoreRefusesPastTheBoundIsToldOnTheSheetAndNeverStored)
+{
+    testing_support::ScopedEnv bound("VELLUMO_BUSY_STORE_WAIT", "1");
+    auto haptics = std::make_shared<platform::HapticsRecorder>();
+    const std::shared_ptr<platform::Haptics> previousHaptics = platform::Haptics::setShared(haptics);
+    testing_support::HeldWriteLock lock(sandbox.appGroup() + "/Tessaly.sqlite");
+    ASSERT_TRUE(lock.held());
+    auto view = share("https://orvanek.example/refused");
+    view->showDetailOnAppear();
+    ASSERT_NE(view->detailView(), nullptr);
+    screens::QRDetailViewObject *shown = view->detailView()->viewObject();
+    EXPECT_EQ(shown->url(), "https://orvanek.example/refused");
+    int told = 0;
+    QObject::connect(shown, &screens::QRDetailViewObject::isPresentedNotSavedResultChanged, shown,
+                     [&told, shown] { told += shown->isPresentedNotSavedResult(); });
+
+    sandbox.clock().advance(2);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(haptics->count(platform::Haptics::Feedback::Error), 1);
+    lock.release();
+    view->setIsShowingSheet(false);
+    sandbox.clock().advance(2);
+    EXPECT_TRUE(savedURLs<History>().isEmpty());
+    platform::Haptics::setShared(previousHaptics);
 }
 
 TEST_F(ActionContentViewTest, ATextThatIsAFavouriteLeavesTheHistoryAndShowsAsFavourite)

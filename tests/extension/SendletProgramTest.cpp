@@ -4,6 +4,10 @@
 #include <QProcess>
 #include <QStringEncoder>
 
+#include "support/HeldWriteLock.h"
+
+#include <memory>
+
 using namespace records;
 
 using namespace extension_tests;
@@ -20,19 +24,25 @@ protected:
         QImage snapshot;
     };
 
-    Run run(const QStringList &arguments)
+    Run run(const QStringList &arguments) { return collect(*launch(arguments)); }
+
+    std::unique_ptr<QProcess> launch(const QStringList &arguments)
     {
-        const QString snapshot = sandbox.path() + "/snapshot.png";
-        QFile::remove(snapshot);
+        QFile::remove(snapshotFile());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("VELLUMO_APP_GROUP_DIR", sandbox.appGroup());
         env.insert("XDG_CONFIG_HOME", sandbox.path() + "/config");
         env.insert("XDG_DATA_HOME", sandbox.path() + "/data");
-        env.insert("VELLUMO_SENDLET_SNAPSHOT", snapshot);
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(VELLUMO_BIN_DIR "/sendlet"), arguments);
+        env.insert("VELLUMO_SENDLET_SNAPSHOT", snapshotFile());
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral(VELLUMO_BIN_DIR "/sendlet"), arguments);
+        return process;
+    }
+
+    Run collect(QProcess &process)
+    {
         Run result;
         // The bound only ends a broken run.
         if (!process.waitForFinished(60000)) {
@@ -41,9 +51,11 @@ protected:
         }
         result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         result.console = QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-        result.snapshot = QImage(snapshot);
+        result.snapshot = QImage(snapshotFile());
         return result;
     }
+
+    QString snapshotFile() const { return sandbox.path() + "/snapshot.png"; }
 
     QString writeImage(const QString &name, const std::optional<QString> &code)
     {
@@ -132,6 +144,53 @@ TEST_F(SendletProgram, WithNothingUsableItEndsAfterItsAlert)
         EXPECT_TRUE(result.console.contains(line)) << line.toStdString();
     EXPECT_TRUE(result.console.join('\n').contains("missing.png"));
     EXPECT_TRUE(saved(false).isEmpty());
+}
+
+// Behind another program's long save the sheet shows at once; the code is stored once the store is free, and the
+// program ends well.
+TEST_F(SendletProgram, ACodeBehindAnotherProgramsSaveIsStoredOnceTheStoreIsFree)
+{
+    testing_support::HeldWriteLock lock(sandbox.appGroup() + "/Tessaly.sqlite");
+    ASSERT_TRUE(lock.held());
+    std::unique_ptr<QProcess> process = launch({"--text", "https://orvanek.example/late"});
+    ASSERT_TRUE(testing_support::runEventLoopUntil([&] {
+        return QFile::exists(snapshotFile()) || process->state() == QProcess::NotRunning;
+    }));
+    lock.release();
+    const Run result = collect(*process);
+    EXPECT_EQ(result.exitCode, 0) << result.console.join('\n').toStdString();
+    EXPECT_EQ(saved(false), QStringList{"https://orvanek.example/late"});
+}
+
+// A store held past the bound: the program says the code was not saved, ends in failure and stores nothing later.
+TEST_F(SendletProgram, ACodeTheStoreRefusesPastTheBoundIsNotStoredAndTheProgramFails)
+{
+    testing_support::ScopedEnv bound("VELLUMO_BUSY_STORE_WAIT", "1");
+    testing_support::HeldWriteLock lock(sandbox.appGroup() + "/Tessaly.sqlite");
+    ASSERT_TRUE(lock.held());
+    const Run result = run({"--text", "https://orvanek.example/refused"});
+    lock.release();
+    EXPECT_EQ(result.exitCode, 1) << result.console.join('\n').toStdString();
+    EXPECT_TRUE(result.console.contains("The code could not be saved: database is locked"))
+        << result.console.join('\n').toStdString();
+    EXPECT_TRUE(saved(false).isEmpty());
+}
+
+// On a full disk the code is not kept for later: the program fails, and nothing of it is written as it ends.
+TEST_F(SendletProgram, ACodeThatDoesNotFitOnTheDiskIsNotStoredAndTheProgramFails)
+{
+    storeHistory("https://orvanek.example/full");
+    std::unique_ptr<QProcess> process;
+    {
+        testing_support::FullDisk full(0); // the program's, from its start on
+        process = launch({"--text", "https://orvanek.example/full"});
+        ASSERT_TRUE(process->waitForStarted());
+    }
+    const Run result = collect(*process);
+    const std::string console = result.console.join('\n').toStdString();
+    EXPECT_EQ(result.exitCode, 1) << console;
+    EXPECT_TRUE(result.console.join('\n').contains("The code could not be saved")) << console;
+    EXPECT_EQ(saved(false), QStringList{"https://orvanek.example/full"});
 }
 
 TEST_F(SendletProgram, AnUnknownOptionIsRefused)

@@ -605,12 +605,13 @@ int playOtherProgram(const QStringList &arguments)
 
 const testing_support::HelperProgram otherProgram("other-program", playOtherProgram);
 
-// Adds to the history of the process's store on a full disk and ends without a turn of the event loop.
+// Saves an entry of the process's store on a full disk and ends without a turn of the event loop.
 const testing_support::HelperProgram pendingAtExit("pending-at-exit", [](const QStringList &) {
-    DataModel &model = DataModel::shared();
+    ModelContext &main = *DataModel::shared().modelContainer().mainContext();
     static FullDisk full(4096); // for the rest of the program
-    model.addHistory(new History(platform::makeUUIDString(), QDateTime::currentDateTimeUtc(), "https://example.org/"));
-    return model.modelContainer().mainContext()->hasChanges() ? 0 : 3;
+    main.insert(new History(platform::makeUUIDString(), QDateTime::currentDateTimeUtc(), "https://example.org/"));
+    platform::store::runOrPrint([&main] { main.save(); });
+    return main.hasChanges() ? 0 : 3;
 });
 
 } // namespace

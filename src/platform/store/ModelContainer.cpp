@@ -23,6 +23,8 @@ ModelContainer::ModelContainer(Schema schema, std::optional<MigrationPlan> migra
     m_mainContext = new ModelContext(ModelContext::Store{m_connection, m_storeIdentifier, m_configuration.allowsSave},
                                      m_schema, true);
     m_mainContext->setAutosaveEnabled(true);
+    // The main thread draws the window: another program's save is tried again later, never waited for there.
+    m_mainContext->setWaitsForStore(false);
     // The container may be made on any thread; its main context lives on the main thread.
     if (QCoreApplication *application = QCoreApplication::instance())
         if (m_mainContext->thread() != application->thread())

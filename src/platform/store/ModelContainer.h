@@ -41,7 +41,8 @@ public:
     // The version the store holds: the plan's version whose layout is the schema's, else the schema's own.
     Version storeVersion() const { return m_storeVersion; }
 
-    // The context of the main thread; it saves itself on the next main-queue turn after a change.
+    // The context of the main thread; it saves itself on the next main-queue turn after a change and does not wait
+    // for another program's save.
     ModelContext *mainContext() const { return m_mainContext; }
 
 private:

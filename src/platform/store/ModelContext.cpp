@@ -1,5 +1,6 @@
 #include "ModelContext.h"
 
+#include "BusyStore.h"
 #include "ModelContainer.h"
 #include "SQLiteConnection.h"
 #include "StoreError.h"
@@ -133,8 +134,8 @@ ModelContext::ModelContext(Store store, Schema schema, bool postsSaves, QObject 
     // Nothing the user did may be lost at exit, even when the last change came after the last turn of the queue.
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, [this] {
-            if (m_autosaveEnabled)
-                autosave();
+            if (m_autosaveEnabled && hasChanges())
+                runOrPrint([this] { this->store(true, true); });
         });
 }
 
@@ -142,7 +143,7 @@ ModelContext::~ModelContext()
 {
     // The last chance to write what is pending; nobody is left to hear of it.
     if (m_autosaveEnabled && hasChanges()) {
-        runOrPrint([this] { store(false); });
+        runOrPrint([this] { store(false, true); });
     }
     // The records go with the context (they are its children); they must not call back while it is going.
     for (QObject *child : children())
@@ -352,7 +353,7 @@ void ModelContext::changed()
         scheduleAutosave();
 }
 
-void ModelContext::scheduleAutosave()
+void ModelContext::scheduleAutosave(double after)
 {
     // Work the queue drops without running it (no event loop yet, a queue replaced) must not leave the context
     // believing a save is on its way: the next change schedules again.
@@ -368,26 +369,44 @@ void ModelContext::scheduleAutosave()
     m_autosaveScheduled = true;
     auto turn = std::make_shared<Turn>();
     turn->context = this;
-    MainQueue::async([turn] {
+    MainQueue::Work work = [turn] {
         turn->ran = true;
         if (turn->context)
             turn->context->autosave();
-    });
+    };
+    if (after > 0)
+        MainQueue::asyncAfter(after, std::move(work));
+    else
+        MainQueue::async(std::move(work));
 }
 
 void ModelContext::autosave()
 {
     m_autosaveScheduled = false;
-    if (!hasChanges())
+    if (!hasChanges()) {
+        m_busyRetries = 0;
         return;
-    runOrPrint([this] { save(); });
+    }
+    try {
+        save();
+        m_busyRetries = 0;
+    } catch (const StoreError &error) {
+        // Another program is saving: tried again later rather than waited for on this thread.
+        if (error.cause() == StoreError::Cause::busy && m_busyRetries < busyRetries()) {
+            ++m_busyRetries;
+            scheduleAutosave(busyRetryInterval);
+            return;
+        }
+        m_busyRetries = 0;
+        print(error.description());
+    }
 }
 
 void ModelContext::save()
 {
     // Inside a transaction the transaction saves, once, when its block is done.
     if (!m_inTransaction)
-        store(true);
+        store(true, m_waitsForStore);
 }
 
 void ModelContext::transaction(const std::function<void()> &block)
@@ -396,9 +415,10 @@ void ModelContext::transaction(const std::function<void()> &block)
         block();
         return;
     }
+    const Pending before{m_inserted, m_deleted, m_updated};
     std::vector<qint64> newKeys;
-    {
-        Transaction transaction(*m_store.connection);
+    try {
+        Transaction transaction(*m_store.connection, m_waitsForStore);
         m_inTransaction = true;
         try {
             block();
@@ -412,18 +432,55 @@ void ModelContext::transaction(const std::function<void()> &block)
         checkSavable();
         newKeys = writeChanges();
         transaction.commit();
+    } catch (...) {
+        // Left pending, the block's changes would be written by a later save without the reads they came from.
+        restorePending(before);
+        throw;
     }
     settle(newKeys, true);
 }
 
-void ModelContext::store(bool announce)
+void ModelContext::restorePending(const Pending &before)
+{
+    auto contains = [](const std::vector<PersistentModel *> &list, PersistentModel *model) {
+        return std::find(list.begin(), list.end(), model) != list.end();
+    };
+    if (m_inserted == before.inserted && m_deleted == before.deleted && m_updated == before.updated)
+        return;
+    std::vector<PersistentModel *> touched;
+    for (PersistentModel *model : m_inserted) {
+        if (contains(before.inserted, model))
+            continue;
+        // Out of the context again, as before it was inserted.
+        model->m_context = nullptr;
+        model->setParent(nullptr);
+    }
+    for (PersistentModel *model : m_deleted)
+        if (!contains(before.deleted, model))
+            touched.push_back(model);
+    for (PersistentModel *model : before.inserted)
+        if (model->m_deleted)
+            touched.push_back(model);
+    m_inserted = before.inserted;
+    m_deleted = before.deleted;
+    m_updated = before.updated;
+    for (PersistentModel *model : touched) {
+        model->m_deleted = false;
+        model->m_retired = false;
+        m_retired.remove(model);
+        emit model->isDeletedChanged();
+    }
+    emit objectsDidChange();
+}
+
+void ModelContext::store(bool announce, bool waits)
 {
     if (!hasChanges())
         return;
     checkSavable();
     std::vector<qint64> newKeys;
     {
-        Transaction transaction(*m_store.connection);
+        Transaction transaction(*m_store.connection, waits);
         newKeys = writeChanges();
         transaction.commit();
     }

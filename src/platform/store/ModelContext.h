@@ -65,7 +65,9 @@ public:
     bool hasChanges() const;
     // Runs the block and saves what it changed in one write transaction of the store: fetches inside it read the
     // rows as they are now, and no other writer comes between them and the save. Throws StoreError (the block's or
-    // the save's), after which the changes stay pending. The block does not save by itself.
+    // the save's), after which the block's inserts and deletions are taken back out of the context whole: a record
+    // it inserted belongs to no context again, and nothing of it is written later. What was pending before stays
+    // pending. The block does not save by itself.
     void transaction(const std::function<void()> &block);
     // Another program may have saved: whatever follows this context fetches again.
     void refreshAllObjects();
@@ -74,6 +76,11 @@ public:
     // still pending when the application is about to quit and when the context goes.
     bool autosaveEnabled() const { return m_autosaveEnabled; }
     void setAutosaveEnabled(bool enabled) { m_autosaveEnabled = enabled; }
+    // Whether a save waits for another program's save to end (up to the store's busy timeout). One that does not
+    // fails as busy at once; its autosave is then tried again on the event loop up to the busy bound. The last
+    // saves as the application quits or the context goes wait all the same.
+    bool waitsForStore() const { return m_waitsForStore; }
+    void setWaitsForStore(bool waits) { m_waitsForStore = waits; }
 
     const Schema &schema() const { return m_schema; }
 
@@ -96,10 +103,17 @@ private:
     void adopt(PersistentModel *model);
     void modelDidChange(PersistentModel *model);
     void changed();
-    void scheduleAutosave();
+    void scheduleAutosave(double after = 0);
     void autosave();
     // Writes the pending changes; with announce the records, the context and the process hear of it.
-    void store(bool announce);
+    void store(bool announce, bool waits);
+    // The pending inserts, deletions and field changes, and putting them back as they were.
+    struct Pending {
+        std::vector<PersistentModel *> inserted;
+        std::vector<PersistentModel *> deleted;
+        QSet<PersistentModel *> updated;
+    };
+    void restorePending(const Pending &before);
     void checkSavable() const;
     std::vector<qint64> writeChanges();
     // The kinds of row change a save writes.
@@ -125,6 +139,8 @@ private:
     bool m_postsSaves = true;
     bool m_autosaveEnabled = false;
     bool m_autosaveScheduled = false;
+    bool m_waitsForStore = true;
+    int m_busyRetries = 0;
     bool m_inTransaction = false;
     bool m_releaseScheduled = false;
     QSet<PersistentModel *> m_retired;

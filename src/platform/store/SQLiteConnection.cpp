@@ -242,9 +242,23 @@ void SQLiteConnection::execute(const QString &sql)
     }
 }
 
-void SQLiteConnection::begin()
+void SQLiteConnection::begin(bool waits)
 {
-    execute(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT level%1").arg(m_depth));
+    if (m_depth > 0) {
+        execute(QStringLiteral("SAVEPOINT level%1").arg(m_depth));
+    } else if (waits) {
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        // Once the write lock is ours nothing in the transaction waits for another program (write-ahead logging).
+        sqlite3_busy_timeout(m_db, 0);
+        try {
+            execute(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (...) {
+            sqlite3_busy_timeout(m_db, busyTimeoutMilliseconds);
+            throw;
+        }
+        sqlite3_busy_timeout(m_db, busyTimeoutMilliseconds);
+    }
     ++m_depth;
 }
 
@@ -286,11 +300,11 @@ void SQLiteConnection::setBeforeCommitHook(std::function<void()> hook)
     beforeCommitHook() = std::move(hook);
 }
 
-Transaction::Transaction(SQLiteConnection &connection)
+Transaction::Transaction(SQLiteConnection &connection, bool waits)
     : m_lock(connection.mutex())
     , m_connection(connection)
 {
-    m_connection.begin();
+    m_connection.begin(waits);
 }
 
 Transaction::~Transaction()

@@ -54,8 +54,9 @@ public:
     QString path() const { return m_path; }
 
     // Nested transactions: the outermost one is BEGIN IMMEDIATE (the write lock at once, waiting through the busy
-    // timeout), inner ones are savepoints.
-    void begin();
+    // timeout, or not at all without `waits`: a store another program is writing then fails as busy), inner ones are
+    // savepoints.
+    void begin(bool waits = true);
     void commit();
     void rollback();
 
@@ -77,7 +78,7 @@ private:
 // Holds the connection's lock and a transaction; rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(SQLiteConnection &connection);
+    explicit Transaction(SQLiteConnection &connection, bool waits = true);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -26,6 +26,7 @@ constexpr Symbols::Entry table[] = {
     {"doc.on.doc", "content_copy", 0xe14d},
     {"document.on.document", "file_copy", 0xe173},
     {"envelope", "mail_outline", 0xe0e1},
+    {"exclamationmark.triangle.fill", "warning", 0xe002},
     {"flashlight.off.fill", "flashlight_off", 0xf00a},
     {"flashlight.on.fill", "flashlight_on", 0xf00b},
     {"gear", "settings", 0xe8b8},

@@ -80,8 +80,10 @@ QRDetailView::QRDetailView(bool isFavorite, Callbacks callbacks, const ViewObjec
     m_activityErrorToast = makeToast(&O::isPresentedActivityErrorResult, &O::setIsPresentedActivityErrorResult,
                                      &O::isPresentedActivityErrorResultChanged, "bell.slash.fill",
                                      "Live Activities are not available");
+    m_notSavedToast = makeToast(&O::isPresentedNotSavedResult, &O::setIsPresentedNotSavedResult,
+                                &O::isPresentedNotSavedResultChanged, "exclamationmark.triangle.fill", "Not saved");
     m_toasts = {m_copiedToast, m_activityToast, m_savedToast, m_saveErrorToast, m_openURLErrorToast,
-                m_activityErrorToast};
+                m_activityErrorToast, m_notSavedToast};
 
     for (RoundedButtonStyle *&row : m_rows)
         row = new RoundedButtonStyle(environment, this);
@@ -363,6 +365,13 @@ void QRDetailView::addToLiveActivityAction()
         object->setErrorTrigger(object->errorTrigger() + 1);
     }
     send("QRDetailAction.liveActivity");
+}
+
+void QRDetailView::notSaved()
+{
+    QRDetailViewObject *object = m_viewObject;
+    object->setIsPresentedNotSavedResult(true);
+    object->setErrorTrigger(object->errorTrigger() + 1);
 }
 
 void QRDetailView::saveImageAction()

@@ -113,6 +113,7 @@ public:
     ActionResultView *saveErrorToast() const { return m_saveErrorToast; }
     ActionResultView *openURLErrorToast() const { return m_openURLErrorToast; }
     ActionResultView *activityErrorToast() const { return m_activityErrorToast; }
+    ActionResultView *notSavedToast() const { return m_notSavedToast; }
     SelectableTextViewRepresentable *textView() const { return m_textView; }
     RoundedButtonStyle *favoriteRow() const { return m_rows[0]; }
     RoundedButtonStyle *extractLinkRow() const { return m_rows[1]; }
@@ -155,6 +156,8 @@ public:
     Q_INVOKABLE void shareAction();
     Q_INVOKABLE void addToLiveActivityAction();
     Q_INVOKABLE void saveImageAction();
+    // The presenter could not store the code shown: the failure toast and the error haptic tell the user.
+    void notSaved();
     // Writes the QR image as a PNG into the picked folder. Wired to the export picker, which nothing offers yet.
     void exportPNG(const platform::URL &folder);
 
@@ -191,6 +194,7 @@ private:
     ActionResultView *m_saveErrorToast = nullptr;
     ActionResultView *m_openURLErrorToast = nullptr;
     ActionResultView *m_activityErrorToast = nullptr;
+    ActionResultView *m_notSavedToast = nullptr;
     QList<ActionResultView *> m_toasts;
     SelectableTextViewRepresentable *m_textView = nullptr;
     RoundedButtonStyle *m_rows[7] = {};

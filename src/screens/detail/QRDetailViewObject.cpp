@@ -78,6 +78,12 @@ void QRDetailViewObject::setIsPresentedActivityErrorResult(bool value)
                              &QRDetailViewObject::isPresentedActivityErrorResultChanged);
 }
 
+void QRDetailViewObject::setIsPresentedNotSavedResult(bool value)
+{
+    platform::assignProperty(m_isPresentedNotSavedResult, value, this,
+                             &QRDetailViewObject::isPresentedNotSavedResultChanged);
+}
+
 void QRDetailViewObject::setSuccessTrigger(int value)
 {
     platform::assignProperty(m_successTrigger, value, this, &QRDetailViewObject::successTriggerChanged);

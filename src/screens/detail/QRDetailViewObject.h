@@ -29,6 +29,9 @@ class QRDetailViewObject : public QObject {
     // Add to Live Activity where the system already says it shows none.
     Q_PROPERTY(bool isPresentedActivityErrorResult READ isPresentedActivityErrorResult
                    WRITE setIsPresentedActivityErrorResult NOTIFY isPresentedActivityErrorResultChanged)
+    // The code shown could not be stored.
+    Q_PROPERTY(bool isPresentedNotSavedResult READ isPresentedNotSavedResult WRITE setIsPresentedNotSavedResult
+                   NOTIFY isPresentedNotSavedResultChanged)
     Q_PROPERTY(int successTrigger READ successTrigger WRITE setSuccessTrigger NOTIFY successTriggerChanged)
     Q_PROPERTY(int errorTrigger READ errorTrigger WRITE setErrorTrigger NOTIFY errorTriggerChanged)
     Q_PROPERTY(bool isPresentedTitleAlert READ isPresentedTitleAlert WRITE setIsPresentedTitleAlert
@@ -60,6 +63,8 @@ public:
     void setIsPresentedActivityAlert(bool value);
     bool isPresentedActivityErrorResult() const { return m_isPresentedActivityErrorResult; }
     void setIsPresentedActivityErrorResult(bool value);
+    bool isPresentedNotSavedResult() const { return m_isPresentedNotSavedResult; }
+    void setIsPresentedNotSavedResult(bool value);
     int successTrigger() const { return m_successTrigger; }
     void setSuccessTrigger(int value);
     int errorTrigger() const { return m_errorTrigger; }
@@ -96,6 +101,7 @@ signals:
     void isPresentedOpenURLErrorResultChanged();
     void isPresentedActivityAlertChanged();
     void isPresentedActivityErrorResultChanged();
+    void isPresentedNotSavedResultChanged();
     void successTriggerChanged();
     void errorTriggerChanged();
     void isPresentedTitleAlertChanged();
@@ -111,6 +117,7 @@ private:
     bool m_isPresentedOpenURLErrorResult = false;
     bool m_isPresentedActivityAlert = false;
     bool m_isPresentedActivityErrorResult = false;
+    bool m_isPresentedNotSavedResult = false;
     int m_successTrigger = 0;
     int m_errorTrigger = 0;
     bool m_isPresentedTitleAlert = false;

@@ -12,6 +12,7 @@
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/Query.h"
+#include "platform/ui/Haptics.h"
 #include "platform/ui/Localization.h"
 #include "records/DataModel.h"
 #include "records/settings/PublicSettings.h"
@@ -20,6 +21,7 @@
 #include <QQmlEngine>
 
 #include <algorithm>
+#include <utility>
 
 namespace screens {
 
@@ -199,15 +201,36 @@ void HistoryListView::receiveNewQRCode()
     History *code = m_newQRCode.get();
     if (!code)
         return;
-    DataModel::shared().addHistory(code);
     setSelectedHistory(code);
     findCorrespondingFavorite(code);
+    addToHistory(code);
     m_newQRCode.set(nullptr);
     QPointer<HistoryListView> self(this);
     platform::MainQueue::async([self] {
         if (self)
             self->setIsPresentedDetailSheet(true);
     });
+}
+
+void HistoryListView::addToHistory(History *history)
+{
+    QPointer<HistoryListView> self(this);
+    QPointer<History> entry(history);
+    m_add = DataModel::shared().addHistory(history, this, [self, entry](bool saved, const QString &) {
+        if (self && !saved)
+            self->tellNotSaved(entry);
+    });
+}
+
+void HistoryListView::tellNotSaved(History *history)
+{
+    if (history && m_detailView && m_detailHistory == history) {
+        m_detailView->notSaved();
+    } else if (history && m_selected && m_selected->record == history && !m_isPresentedDetailSheet) {
+        m_notSavedId = history->uuid(); // its screen is about to open
+    } else {
+        platform::Haptics::shared().play(platform::Haptics::Feedback::Error);
+    }
 }
 
 void HistoryListView::toggleFavoriteFromHistory(bool isFavorite, const std::optional<QString> &title)
@@ -218,8 +241,12 @@ void HistoryListView::toggleFavoriteFromHistory(bool isFavorite, const std::opti
         const double orderIndex = double(platform::WallClock::now().toMSecsSinceEpoch()) / 1000.0;
         auto *favorite = new Favorite(platform::makeUUIDString(), orderIndex, title, m_selected->url);
         modelContext().insert(favorite);
-        if (History *history = m_selected->record; history && !history->isDeleted())
+        if (History *history = m_selected->record; history && !history->isDeleted()) {
+            // An entry still on its way into the store goes no further.
+            if (m_add && m_add->history() == history)
+                m_add->drop();
             modelContext().deleteModel(history);
+        }
         setCorrespondedFavorite(favorite);
         platform::UserDefaults &defaults = platform::UserDefaults::standard();
         const qint64 count = defaults.integer(reviewRequestedCountKey);
@@ -230,8 +257,8 @@ void HistoryListView::toggleFavoriteFromHistory(bool isFavorite, const std::opti
         if (m_deleted && m_selected) {
             // The entry left the store when it became a favourite; it comes back as a new one.
             auto *restored = new History(platform::makeUUIDString(), platform::WallClock::now(), m_selected->url);
-            DataModel::shared().addHistory(restored);
             setSelectedHistory(restored, true);
+            addToHistory(restored);
         }
         modelContext().deleteModel(m_correspondedFavorite);
         setCorrespondedFavorite(nullptr);
@@ -372,6 +399,8 @@ void HistoryListView::makeDetailView()
             m_correspondedFavorite != nullptr, std::move(callbacks),
             QRDetailView::viewObjectFactory(m_selected->uuid, std::nullopt, m_selected->url),
             m_sheetEnvironment, QRDetailView::Build::Application, m_settings, this);
+        if (std::exchange(m_notSavedId, QString()) == m_selected->uuid)
+            m_detailView->notSaved();
     }
     emit detailViewChanged();
     if (previous)

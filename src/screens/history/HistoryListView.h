@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/HistoryAdd.h"
 #include "records/Records.h"
 
 #include "platform/foundation/URL.h"
@@ -141,6 +142,10 @@ signals:
 
 private:
     void findCorrespondingFavorite(records::History *history);
+    // Into the store under the history rules without waiting for it; an entry that cannot be saved is told on its
+    // detail screen.
+    void addToHistory(records::History *history);
+    void tellNotSaved(records::History *history);
     void setSelectedHistory(records::History *history, bool keepScreen = false);
     void setCorrespondedFavorite(records::Favorite *favorite);
     void setLocked(bool locked);
@@ -183,6 +188,10 @@ private:
     QRDetailView *m_detailView = nullptr;
     // The entry the detail screen was made for.
     QPointer<records::History> m_detailHistory;
+    // The last entry given to the store, while it is on its way.
+    QPointer<records::HistoryAdd> m_add;
+    // An entry that could not be saved before its detail screen was made.
+    QString m_notSavedId;
 };
 
 } // namespace screens
