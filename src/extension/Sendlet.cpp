@@ -119,6 +119,16 @@ QVariantList Sendlet::pasteKeys() const
     return keys;
 }
 
+QVariantList Sendlet::closeKeys() const
+{
+    QVariantList keys{QStringLiteral("Esc"), QStringLiteral("Ctrl+W")};
+    for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Close)) {
+        if (!keys.contains(key.toString(QKeySequence::PortableText)))
+            keys << key.toString(QKeySequence::PortableText);
+    }
+    return keys;
+}
+
 void Sendlet::paste()
 {
     if (const QMimeData *data = QGuiApplication::clipboard()->mimeData())
@@ -156,9 +166,11 @@ void Sendlet::finish()
         return;
     }
     m_finished = true;
+    // Only a content view stores a code; without one the request ended with nothing found or nothing given.
+    m_exitStatus = content && !content->notSaved() ? 0 : 1;
     savePendingChanges();
     emit finished();
-    QCoreApplication::exit(content && content->notSaved() ? 1 : 0);
+    QCoreApplication::exit(m_exitStatus);
 }
 
 bool Sendlet::eventFilter(QObject *watched, QEvent *event)

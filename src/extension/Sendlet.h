@@ -34,6 +34,8 @@ class Sendlet : public QObject {
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
     // The desktop's keys for paste, for the window's shortcut.
     Q_PROPERTY(QVariantList pasteKeys READ pasteKeys CONSTANT)
+    // The keys that close the window while it waits for a drop, as a sheet closes: Escape and the desktop's close.
+    Q_PROPERTY(QVariantList closeKeys READ closeKeys CONSTANT)
 
 public:
     explicit Sendlet(QObject *parent = nullptr);
@@ -56,11 +58,16 @@ public:
     void receive(const QMimeData &data);
     Q_INVOKABLE void paste();
     QVariantList pasteKeys() const;
+    QVariantList closeKeys() const;
     // The window is being closed by the user: the request ends as if the sheet had been closed.
     Q_INVOKABLE void windowClosing();
 
     // Saves the store's pending changes, if the store was opened.
     void savePendingChanges();
+
+    // What the program ends with once the request is completed: 0 when a code was stored and shown, 1 when nothing
+    // was (the reason is on the console).
+    int exitStatus() const { return m_exitStatus; }
 
 signals:
     void loaderChanged();
@@ -80,6 +87,7 @@ private:
     SnapshotAndClose *m_snapshot = nullptr;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     bool m_finished = false;
+    int m_exitStatus = 0;
 };
 
 } // namespace extension

@@ -72,4 +72,10 @@ Window {
         enabled: window.sendlet.loader === null
         onActivated: window.sendlet.paste()
     }
+
+    Shortcut {
+        sequences: window.sendlet.closeKeys
+        enabled: window.sendlet.loader === null
+        onActivated: window.sendlet.windowClosing()
+    }
 }

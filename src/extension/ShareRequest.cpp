@@ -95,6 +95,17 @@ std::shared_ptr<NSItemProvider> fileAttachment(const QString &path)
     return imageFile(path);
 }
 
+// What a desktop entry hands over: a path, a file URL or a link.
+std::shared_ptr<platform::NSInputItem> plainArgument(const QString &argument)
+{
+    const std::optional<platform::URL> url = QFileInfo::exists(argument) ? std::nullopt : linkFrom(argument);
+    if (url && url->isFileURL())
+        return item(fileAttachment(url->toLocalFile()));
+    if (url)
+        return item(link(argument));
+    return item(fileAttachment(argument));
+}
+
 } // namespace
 
 std::shared_ptr<NSItemProvider> imageFile(const QString &path)
@@ -165,14 +176,41 @@ std::shared_ptr<platform::NSInputItem> item(std::shared_ptr<NSItemProvider> atta
 
 QString usage()
 {
-    return QStringLiteral("Usage: sendlet [--image FILE] [--url URL] [--text TEXT] [FILE | URL] ...");
+    return QStringLiteral(
+        "Usage: sendlet [--image FILE] [--url URL] [--text TEXT] [--] [FILE | URL] ...\n"
+        "Keeps the QR code of a picture, else a link, else a text in Vellumo's history and shows it. Without items it\n"
+        "waits for a drop on its window or a paste (Ctrl+V); Escape or Ctrl+W closes it.\n"
+        "\n"
+        "Options, taken in the order given, each one item:\n"
+        "  --image FILE   a picture whose QR code is read\n"
+        "  --url URL      a link\n"
+        "  --text TEXT    a text\n"
+        "  -h, --help     shows this help\n"
+        "  --             ends the options: what follows is a file or a link, also when it begins with -\n"
+        "\n"
+        "Arguments:\n"
+        "  FILE           a picture, or a text file's text (UTF-16 or UTF-32 where its byte-order mark says so,\n"
+        "                 else UTF-8)\n"
+        "  URL            a link with a scheme; a file: URL is the file\n"
+        "\n"
+        "Exit status: 0 when a code was stored and shown, 1 when nothing was (the reason is on standard error),\n"
+        "2 when the command line is not understood.");
 }
 
 Parsed fromArguments(const QStringList &arguments)
 {
     Parsed parsed;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
+        if (!optionsEnded && argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded) {
+            parsed.items.push_back(plainArgument(argument));
+            continue;
+        }
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             parsed.items.clear();
             parsed.help = true;
@@ -198,14 +236,7 @@ Parsed fromArguments(const QStringList &arguments)
             parsed.error = QStringLiteral("Unknown option %1").arg(argument);
             return parsed;
         }
-        // What a desktop entry hands over: a path, a file URL or a link.
-        const std::optional<platform::URL> url = QFileInfo::exists(argument) ? std::nullopt : linkFrom(argument);
-        if (url && url->isFileURL())
-            parsed.items.push_back(item(fileAttachment(url->toLocalFile())));
-        else if (url)
-            parsed.items.push_back(item(link(argument)));
-        else
-            parsed.items.push_back(item(fileAttachment(argument)));
+        parsed.items.push_back(plainArgument(argument));
     }
     return parsed;
 }

@@ -19,7 +19,7 @@ namespace ShareRequest {
 
 // "--image FILE", "--url URL", "--text TEXT", repeatable, in the order given; a plain argument is a file (an image,
 // or a text file's text) or, with a scheme other than file:, a link. Unknown options and missing values are errors.
-// "--help" (or "-h") asks for the usage and nothing else.
+// "--help" (or "-h") asks for the usage and nothing else; "--" ends the options.
 struct Parsed {
     std::vector<std::shared_ptr<platform::NSInputItem>> items;
     QString error; // empty when the command line was understood

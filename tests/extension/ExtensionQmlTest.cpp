@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QDropEvent>
+#include <QKeySequence>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QQuickItem>
@@ -247,6 +248,26 @@ TEST_F(SendletWindowTest, ReturnOnTheNoContentAlertTakesItsOK)
     settle();
     EXPECT_FALSE(sendlet.loader()->isPresentedNoContentAlert());
     EXPECT_EQ(finished.size(), 1);
+}
+
+// Started without items, the drop window closes from the keyboard as a sheet does, and nothing was stored.
+TEST_F(SendletWindowTest, EscapeAndCtrlWCloseTheDropWindow)
+{
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        Sendlet waiting;
+        QSignalSpy finished(&waiting, &Sendlet::finished);
+        ASSERT_TRUE(waiting.start({}));
+        QQuickWindow *window = waiting.window();
+        ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 5000));
+        settle();
+        QTest::keyClick(window, key.key(), key.keyboardModifiers());
+        settle();
+        EXPECT_EQ(finished.size(), 1);
+        EXPECT_EQ(waiting.exitStatus(), 1);
+    }
 }
 
 TEST_F(SendletWindowTest, WithoutArgumentsAPastedImageBecomesTheRequest)

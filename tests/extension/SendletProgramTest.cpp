@@ -1,10 +1,12 @@
 #include "ExtensionFixture.h"
 
+#include "support/HeldWriteLock.h"
+#include "support/LargePicture.h"
+
 #include <QFile>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QStringEncoder>
-
-#include "support/HeldWriteLock.h"
 
 #include <memory>
 
@@ -24,9 +26,12 @@ protected:
         QImage snapshot;
     };
 
-    Run run(const QStringList &arguments) { return collect(*launch(arguments)); }
+    Run run(const QStringList &arguments, const QString &workingDirectory = {})
+    {
+        return collect(*launch(arguments, workingDirectory));
+    }
 
-    std::unique_ptr<QProcess> launch(const QStringList &arguments)
+    std::unique_ptr<QProcess> launch(const QStringList &arguments, const QString &workingDirectory = {})
     {
         QFile::remove(snapshotFile());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -37,6 +42,7 @@ protected:
         env.insert("VELLUMO_SENDLET_SNAPSHOT", snapshotFile());
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
+        process->setWorkingDirectory(workingDirectory);
         process->start(QStringLiteral(VELLUMO_BIN_DIR "/sendlet"), arguments);
         return process;
     }
@@ -138,7 +144,7 @@ TEST_F(SendletProgram, WithNothingUsableItEndsAfterItsAlert)
 {
     const Run result = run({"--image", writeImage("plain.png", std::nullopt), "--image", sandbox.path() + "/missing.png",
                             "--url", "not a link"});
-    EXPECT_EQ(result.exitCode, 0) << result.console.join('\n').toStdString();
+    EXPECT_EQ(result.exitCode, 1) << result.console.join('\n').toStdString();
     EXPECT_FALSE(result.snapshot.isNull());
     for (const QString &line : {QString("Load image"), QString("Load url"), QString("“not a link” is no URL.")})
         EXPECT_TRUE(result.console.contains(line)) << line.toStdString();
@@ -193,6 +199,46 @@ TEST_F(SendletProgram, ACodeThatDoesNotFitOnTheDiskIsNotStoredAndTheProgramFails
     EXPECT_EQ(saved(false), QStringList{"https://orvanek.example/full"});
 }
 
+// Each shows "No content was found." and says why on the console; the exit status tells a script nothing was stored.
+TEST_F(SendletProgram, WhatHoldsNoCodeEndsWithStatusOneAfterItsAlert)
+{
+    QDir(sandbox.path()).mkdir("folder");
+    QFile(sandbox.path() + "/empty.png").open(QIODevice::WriteOnly);
+    {
+        QFile big(sandbox.path() + "/big.txt");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray(1024 * 1024 + 1, 'a'));
+    }
+    ASSERT_TRUE(testing_support::writeLargePNG(sandbox.path() + "/huge.png", 20000, 20000));
+    const struct {
+        QString argument;
+        QString console; // a line that has it
+    } cases[] = {
+        {sandbox.path() + "/missing.png", "missing.png"},
+        {sandbox.path() + "/folder", "folder"},
+        {sandbox.path() + "/empty.png", "empty.png"},
+        {writeImage("plain.png", std::nullopt), "Load image"},
+        {sandbox.path() + "/big.txt", "larger than 1 MB"},
+        {sandbox.path() + "/huge.png", "too large to decode (20000 x 20000 pixels)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        const Run result = run({c.argument});
+        EXPECT_EQ(result.exitCode, 1) << result.console.join('\n').toStdString();
+        EXPECT_FALSE(result.snapshot.isNull());
+        EXPECT_TRUE(result.console.join('\n').contains(c.console)) << result.console.join('\n').toStdString();
+        EXPECT_TRUE(saved(false).isEmpty());
+    }
+}
+
+TEST_F(SendletProgram, EverythingAfterADoubleDashIsAFileOrALink)
+{
+    writeImage("--odd.png", QString("https://orvanek.example/odd"));
+    const Run result = run({"--", "--odd.png"}, sandbox.path());
+    EXPECT_EQ(result.exitCode, 0) << result.console.join('\n').toStdString();
+    EXPECT_EQ(saved(false), QStringList{"https://orvanek.example/odd"});
+}
+
 TEST_F(SendletProgram, AnUnknownOptionIsRefused)
 {
     const Run result = run({"--picture", "x.png"});
@@ -206,6 +252,13 @@ TEST(SendletOnConsole, HelpAndAWrongOptionAreAnsweredWithoutADisplay)
     const testing_support::ConsoleRun help = testing_support::runOnConsole("sendlet", {"--help"});
     EXPECT_EQ(help.exitCode, 0) << help.standardError.toStdString();
     EXPECT_TRUE(help.standardOutput.contains("Usage: sendlet [--image FILE]")) << help.standardOutput.toStdString();
+    // Each option on a line of its own with what it does.
+    for (const QString &option : {QString("--image FILE"), QString("--url URL"), QString("--text TEXT"),
+                                  QString("-h, --help"), QString("--")}) {
+        const QRegularExpression described("^ +" + QRegularExpression::escape(option) + " {2,}\\w",
+                                           QRegularExpression::MultilineOption);
+        EXPECT_TRUE(described.match(help.standardOutput).hasMatch()) << option.toStdString();
+    }
 
     for (const QStringList &wrong : {QStringList{"--bogus"}, QStringList{"--url"}}) {
         const testing_support::ConsoleRun run = testing_support::runOnConsole("sendlet", wrong);

@@ -1,6 +1,7 @@
 #include "ScanQRFromImageIntent.h"
 
 #include "common/qr/QRToolkit.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/Identifiers.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/image/ImageFile.h"
@@ -34,9 +35,13 @@ QString ScanQRFromImageIntent::IntentError::localizedStringResource() const
 
 QString ScanQRFromImageIntent::perform()
 {
-    const QImage picture = platform::decodeImage(image->data).image;
-    if (picture.isNull())
+    const platform::ImageOrError decoded = platform::decodeImage(image->data);
+    if (!decoded.ok()) {
+        // The intent's message is fixed; the console says what was wrong with the file.
+        platform::print(platform::readFailure(image->path.value_or(image->filename), decoded.error));
         throw IntentError(IntentError::inputNotImage);
+    }
+    const QImage &picture = decoded.image;
     const std::optional<QString> code = WendricCommon::QRToolkit::readFrom(picture);
     if (!code)
         throw IntentError(IntentError::noQRCodeInImage);

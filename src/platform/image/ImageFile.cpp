@@ -12,12 +12,13 @@
 #include <unistd.h>
 
 namespace platform {
-namespace {
 
-QString failure(const QString &path, const QString &reason)
+QString readFailure(const QString &path, const QString &reason)
 {
     return QStringLiteral("cannot read the file %1: %2").arg(path, reason);
 }
+
+namespace {
 
 QString systemError(int code)
 {
@@ -30,7 +31,7 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 limit, QSt
 {
     auto fail = [&](const QString &reason) -> std::optional<QByteArray> {
         if (error)
-            *error = failure(path, reason);
+            *error = readFailure(path, reason);
         return std::nullopt;
     };
     // Non-blocking, so that opening a pipe without a writer returns at once; the type is then checked on what was
@@ -106,7 +107,7 @@ ImageOrError readImageFile(const QString &path)
         return {QImage(), error};
     ImageOrError result = decodeImage(*bytes);
     if (!result.ok())
-        result.error = failure(path, result.error);
+        result.error = readFailure(path, result.error);
     return result;
 }
 

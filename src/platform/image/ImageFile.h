@@ -23,6 +23,9 @@ ImageOrError readImageFile(const QString &path);
 // The same decoding for image bytes already in memory.
 ImageOrError decodeImage(const QByteArray &bytes);
 
+// How the reader names a file it could not read, and why.
+QString readFailure(const QString &path, const QString &reason);
+
 // No phone or camera writes an image file this large: a 48-megapixel JPEG is about 25 MB, an uncompressed
 // 61-megapixel TIFF about 180 MB.
 inline constexpr qint64 maximumImageFileBytes = 256 * 1024 * 1024;

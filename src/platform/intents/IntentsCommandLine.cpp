@@ -34,7 +34,7 @@ IntentsCommandLine::IntentsCommandLine(const AppIntentsRuntime &runtime, QString
 QString IntentsCommandLine::usage() const
 {
     return QStringLiteral("usage: %1 list\n"
-                          "       %1 run \"<intent title>\" [--<parameter> <value>]...\n"
+                          "       %1 run \"<intent title>\" [--<parameter> <value> | --<parameter>=<value>]...\n"
                           "       %1 entities [--ids ID...] [--suggested] [--default]\n")
         .arg(m_programName);
 }
@@ -110,13 +110,18 @@ int IntentsCommandLine::runIntent(const QStringList &arguments, QTextStream &out
     if (!intent)
         return usageError(QStringLiteral("no intent is titled \"%1\"").arg(arguments.constFirst()), err);
     IntentArguments values;
-    for (qsizetype i = 1; i < arguments.size(); i += 2) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &option = arguments.at(i);
         if (!isOption(option) || option.size() == 2)
             return usageError(QStringLiteral("expected --<parameter>, not \"%1\"").arg(option), err);
+        // "--name=value" as people type it, or the value as the next argument.
+        if (const qsizetype equals = option.indexOf(QLatin1Char('=')); equals > 2) {
+            values.emplace_back(option.mid(2, equals - 2), option.mid(equals + 1));
+            continue;
+        }
         if (i + 1 >= arguments.size())
             return usageError(QStringLiteral("%1 needs a value").arg(option), err);
-        values.emplace_back(option.mid(2), arguments.at(i + 1));
+        values.emplace_back(option.mid(2), arguments.at(++i));
     }
     const IntentRunOutcome outcome = intent->run(values);
     switch (outcome.status) {

@@ -1,12 +1,12 @@
 #include "URLOpener.h"
 
 #include "platform/foundation/SharedService.h"
+#include "platform/services/DesktopOpener.h"
 
 #include "platform/runtime/ApplicationModel.h"
 #include "platform/runtime/MainQueue.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -48,7 +48,9 @@ void DesktopURLOpener::open(const URL &url, Completion completion)
         accepted = ApplicationModel::sendToRunningInstance(ApplicationModel::defaultServerName(), request) ||
                    QProcess::startDetached(applicationProgram(), request);
     } else {
-        accepted = QDesktopServices::openUrl(url.toQUrl());
+        // That the desktop's opener started says nothing yet: it may find no program for the link.
+        openWithDesktop(url.toQUrl(), std::move(completion));
+        return;
     }
     if (completion)
         MainQueue::async([completion = std::move(completion), accepted] { completion(accepted); });

@@ -4,6 +4,7 @@
 
 #include "scenes/CodePayloads.h"
 #include "scenes/CodeScenes.h"
+#include "support/LargePicture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,15 +81,39 @@ TEST_F(IntentsProgramTest, AnswersFromTheSharedStore)
     EXPECT_EQ(entities.code, 0) << entities.err.toStdString();
     EXPECT_EQ(entities.out, "0F8E6D3A-91B2-4C1D-8E7F-2A3B4C5D6E7F\tMenu\thttps://example.com/menu\n");
 
-    const ProgramRun failed = run({"run", "Scan QR Code from Image", "--image", writeFile("note.txt", "plain words")});
+    const QString note = writeFile("note.txt", "plain words");
+    const ProgramRun failed = run({"run", "Scan QR Code from Image", "--image", note});
     EXPECT_EQ(failed.code, 1);
-    EXPECT_EQ(failed.err, "The input file is not image.\n");
+    EXPECT_EQ(failed.err, QString("cannot read the file %1: not an image in a format this program reads\n"
+                                  "The input file is not image.\n")
+                              .arg(note));
 
     // An endless device is refused from what it is, not read until memory runs out.
     const ProgramRun endless = run({"run", "Scan QR Code from Image", "--image", "/dev/zero"});
     EXPECT_NE(endless.code, 0);
     EXPECT_TRUE(endless.err.contains("cannot read the file /dev/zero: it is not a regular file"))
         << endless.err.toStdString();
+}
+
+TEST_F(IntentsProgramTest, TakesParametersAsNameEqualsValueAndSaysWhyAPictureCannotBeRead)
+{
+    const QString code = writeCode("https://example.com/typed");
+    const ProgramRun typed = run({"run", "Scan QR Code from Image", "--image=" + code, "--saveToHistory=false"});
+    EXPECT_EQ(typed.code, 0) << typed.err.toStdString();
+    EXPECT_EQ(typed.out, "https://example.com/typed\n");
+    EXPECT_TRUE(historyTexts().isEmpty());
+
+    // A sound picture, but more pixels than the reader decodes.
+    const QString hugePath = sandbox.path() + "/huge.png";
+    ASSERT_TRUE(testing_support::writeLargePNG(hugePath, 20000, 20000));
+    const ProgramRun tooLarge = run({"run", "Scan QR Code from Image", "--image", hugePath});
+    EXPECT_EQ(tooLarge.code, 1);
+    // After Qt's own warning, the reason and the intent's message.
+    EXPECT_TRUE(tooLarge.err.endsWith(
+        QString("\ncannot read the file %1: the picture is too large to decode (20000 x 20000 pixels)\n"
+                "The input file is not image.\n")
+            .arg(hugePath)))
+        << tooLarge.err.toStdString();
 }
 
 TEST_F(IntentsProgramTest, ScansCodesInTheirCharacterSetAndBinaryOnesAsNoCode)

@@ -2,11 +2,13 @@
 #include "app/services/ServicesFixture.h"
 
 #include "platform/activity/NotificationActivityCenter.h"
+#include "platform/services/URLOpener.h"
 #include "platform/ui/Haptics.h"
 #include "records/settings/PublicSettings.h"
 #include "screens/history/HistoryListView.h"
 #include "support/PrivateBus.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QWheelEvent>
 
@@ -185,6 +187,111 @@ TEST_F(DetailSheetWindow, AddToLiveActivityWithoutANotificationServiceSaysSo)
         return sandbox.consoleLines().filter(QStringLiteral("Live Activities are not available")).size() == 1;
     }));
     EXPECT_EQ(seen.size(), 1);
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// The desktop's opener as the programs use it, keeping each answer it gave.
+class AnsweringOpener : public platform::URLOpener {
+public:
+    void open(const platform::URL &url, Completion completion) override
+    {
+        desktop.open(url, [this, completion = std::move(completion)](bool opened) {
+            answers.push_back(opened);
+            if (completion)
+                completion(opened);
+        });
+    }
+
+    platform::DesktopURLOpener desktop;
+    std::vector<bool> answers;
+};
+
+// A stand-in for the desktop's xdg-open first on PATH: it notes the link and exits with the status the test sets, 3
+// as xdg-open does when no application takes the link.
+TEST_F(DetailSheetWindow, OpenLinkAndOpenWithSayWhenTheDesktopCouldNotOpenTheLink)
+{
+    const QString bin = sandbox.path() + QStringLiteral("/bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    {
+        QFile script(bin + QStringLiteral("/xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nhere=$(dirname \"$0\")\nprintf '%s\\n' \"$1\" >> \"$here/opened\"\n"
+                     "exit \"$(cat \"$here/status\")\"\n");
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const auto exitWith = [&bin](int status) {
+        QFile file(bin + QStringLiteral("/status"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::number(status));
+    };
+    testing_support::ScopedEnv path("PATH", bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+    const auto opener = std::make_shared<AnsweringOpener>();
+    const auto previousOpener = platform::URLOpener::setShared(opener);
+    const auto haptics = std::make_shared<platform::HapticsRecorder>();
+    const auto previousHaptics = platform::Haptics::setShared(haptics);
+    const auto restore = qScopeGuard([&] {
+        screen.reset();
+        platform::Haptics::setShared(previousHaptics);
+        platform::URLOpener::setShared(previousOpener);
+    });
+
+    const QString link = QStringLiteral("https://orvanek.example/menu");
+    ASSERT_NO_FATAL_FAILURE(openDetail(link));
+    screens::QRDetailView *detail = screen->content().historyList()->detailView();
+    ASSERT_NE(detail, nullptr);
+    QStringList seen;
+    for (screens::ActionResultView *toast : detail->toasts())
+        QObject::connect(toast, &screens::ActionResultView::isPresentedChanged, toast, [&seen, toast] {
+            if (toast->isPresented())
+                seen << toast->text();
+        });
+    // A shown toast takes the touches until it hides, as a person sees.
+    const auto toastsHidden = [detail] {
+        for (const screens::ActionResultView *toast : detail->toasts())
+            if (toast->isPresented())
+                return false;
+        return true;
+    };
+    QQuickItem *openRow = inSheet(QStringLiteral("openLinkRow"));
+    ASSERT_NE(openRow, nullptr);
+    ASSERT_TRUE(scrollIntoView(openRow));
+
+    // Open Link: the failure toast and the error haptic once the opener fails; nothing once it opens the link.
+    for (const int status : {3, 0}) {
+        SCOPED_TRACE(status);
+        exitWith(status);
+        const size_t before = opener->answers.size();
+        screen->click(openRow);
+        ASSERT_TRUE(screen->waitUntil([&] { return opener->answers.size() == before + 1; }));
+        EXPECT_EQ(opener->answers.back(), status == 0);
+        EXPECT_TRUE(screen->waitUntil([&] { return !seen.isEmpty(); }));
+        ASSERT_TRUE(screen->waitUntil(toastsHidden));
+    }
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Not a valid link")});
+    EXPECT_EQ(haptics->played, std::vector<platform::Haptics::Feedback>{platform::Haptics::Feedback::Error});
+
+    // The share sheet's Open with Default Application: the sheet says so and stays; then it opens and closes.
+    QQuickItem *shareRow = inSheet(QStringLiteral("shareRow"));
+    ASSERT_NE(shareRow, nullptr);
+    ASSERT_TRUE(scrollIntoView(shareRow));
+    screen->click(shareRow);
+    ASSERT_TRUE(screen->waitForSheet(QStringLiteral("shareSheet")));
+    const auto shareItem = [this](const QString &name) { return screen->inSheet(QStringLiteral("shareSheet"), name); };
+    exitWith(3);
+    screen->click(shareItem(QStringLiteral("shareOpen")));
+    ASSERT_TRUE(screen->waitUntil([&] {
+        QQuickItem *failure = shareItem(QStringLiteral("shareFailure"));
+        return failure && failure->isVisible();
+    }));
+    EXPECT_EQ(shareItem(QStringLiteral("shareFailure"))->property("text").toString(),
+              QStringLiteral("No application could open it"));
+    EXPECT_TRUE(screen->isSheetOpen(QStringLiteral("shareSheet")));
+    exitWith(0);
+    screen->click(shareItem(QStringLiteral("shareOpen")));
+    EXPECT_TRUE(screen->waitUntil([this] { return screen->isSheetClosed(QStringLiteral("shareSheet")); }));
+
+    EXPECT_EQ(opener->answers, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(testing_support::readTextFile(bin + QStringLiteral("/opened")), QString(link + '\n').repeated(4));
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 

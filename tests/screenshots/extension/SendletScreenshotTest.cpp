@@ -28,8 +28,9 @@ class SendletScreenshot : public ::testing::Test {
 protected:
     SendletScreenshot() { QDir().mkpath(sandbox.appGroup()); }
 
-    // `check` asserts on each picture what it must show.
-    void shoot(const QString &name, const QStringList &arguments, const std::function<void(const QImage &)> &check)
+    // `check` asserts on each picture what it must show; the program ends with `exitCode` (1: nothing stored).
+    void shoot(const QString &name, const QStringList &arguments, const std::function<void(const QImage &)> &check,
+               int exitCode = 0)
     {
         for (const QString& scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
             const QString file = screenshots::outputFolder() + QStringLiteral("/sendlet-%1-%2.png").arg(name, scheme);
@@ -51,7 +52,7 @@ protected:
             process.setProcessEnvironment(env);
             process.start(QStringLiteral(VELLUMO_BIN_DIR "/sendlet"), arguments);
             ASSERT_TRUE(process.waitForFinished(60000)) << name.toStdString();
-            EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+            EXPECT_EQ(process.exitCode(), exitCode) << process.readAllStandardError().toStdString();
             const QImage image(file);
             ASSERT_FALSE(image.isNull()) << file.toStdString();
             if (check)
@@ -92,10 +93,13 @@ TEST_F(SendletScreenshot, TextThatIsAFavourite)
 TEST_F(SendletScreenshot, NoContentAlert)
 {
     // The alert stands in the middle of the window, its text dark on light or light on dark.
-    shoot("no-content", {"--url", "not a link"}, [](const QImage &image) {
-        const QRect middle(image.width() / 4, image.height() * 2 / 5, image.width() / 2, image.height() / 5);
-        EXPECT_GE(screenshots::contrastIn(image, middle), 100);
-    });
+    shoot(
+        "no-content", {"--url", "not a link"},
+        [](const QImage &image) {
+            const QRect middle(image.width() / 4, image.height() * 2 / 5, image.width() / 2, image.height() / 5);
+            EXPECT_GE(screenshots::contrastIn(image, middle), 100);
+        },
+        1);
 }
 
 } // namespace
