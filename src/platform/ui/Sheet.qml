@@ -102,8 +102,14 @@ Popup {
             dismissed()
     }
 
-    // The content keeps to the rounded top corners (where shader effects render).
-    contentItem: Item {
+    // The content keeps to the rounded top corners (where shader effects render). The keyboard starts in it; what
+    // the keyboard reaches is scrolled into view, and the scroll keys that nothing in it takes scroll it.
+    contentItem: FocusScope {
+        readonly property Item keyboardFocus: Window.activeFocusItem
+        focus: true
+        onKeyboardFocusChanged: SheetRules.showFocused(sheet.contentItem, keyboardFocus)
+        Keys.onPressed: event => event.accepted = SheetRules.scrollByKey(sheet.contentItem, keyboardFocus, event.key,
+                                                                         event.modifiers)
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: OpacityMask {
             maskSource: Rectangle {
