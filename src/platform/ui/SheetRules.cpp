@@ -59,8 +59,24 @@ QQuickItem *SheetRules::focusedItem(QQuickItem *item) const
     return item && item->window() ? item->window()->activeFocusItem() : nullptr;
 }
 
-void SheetRules::returnFocus(QQuickItem *item) const
+QString SheetRules::codeOf(QQuickItem *item) const
 {
+    const QObject *view = item ? item->property("view").value<QObject *>() : nullptr;
+    return view ? view->property("url").toString() : QString();
+}
+
+void SheetRules::returnFocus(QQuickItem *item, const QString &code, QQuickItem *inWindow) const
+{
+    if (!item && !code.isEmpty() && inWindow && inWindow->window()) {
+        // Through the window's keyboard order, bounded by its length.
+        QQuickItem *start = inWindow->window()->contentItem();
+        QQuickItem *it = start->nextItemInFocusChain(true);
+        for (int step = 0; it && it != start && step < 10000 && !item; ++step) {
+            if (codeOf(it) == code)
+                item = it;
+            it = it->nextItemInFocusChain(true);
+        }
+    }
     if (!item || !item->window() || !item->isVisible())
         return;
     // Disabled by what the sheet did (the clear button of a list just cleared), now or as the change arrives: on to

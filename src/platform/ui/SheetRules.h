@@ -36,8 +36,11 @@ public:
 
     // The item of the item's window that has the keyboard, or none.
     Q_INVOKABLE QQuickItem *focusedItem(QQuickItem *item) const;
-    // Gives the keyboard back to an item that had it, while it is still shown.
-    Q_INVOKABLE void returnFocus(QQuickItem *item) const;
+    // The code a row shows (its view's url), or an empty text for anything that is not a row.
+    Q_INVOKABLE QString codeOf(QQuickItem *item) const;
+    // Gives the keyboard back to an item that had it, while it is still shown; where it is gone (a row that became a
+    // favourite in the sheet), to the row of the window that shows the same code.
+    Q_INVOKABLE void returnFocus(QQuickItem *item, const QString &code = {}, QQuickItem *inWindow = nullptr) const;
 
     // How far an arrow key scrolls a sheet, and how much of the view a page key keeps in view.
     static constexpr double arrowStep = 40;

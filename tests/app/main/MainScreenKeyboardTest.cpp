@@ -602,4 +602,27 @@ TEST_F(MainScreenKeyboard, TheListScrollsToTheFocusOnlyWhenTheKeyboardMovedIt)
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
+// The star of a history entry's sheet makes the entry a favourite, and its row goes; when the sheet closes, the
+// keyboard is on the favourite's new row.
+TEST_F(MainScreenKeyboard, AfterTheStarTheKeyboardIsOnTheNewFavourite)
+{
+    fill(1, 2);
+    open();
+    ASSERT_TRUE(openFirstHistoryRow()); // "history 1"
+    ASSERT_TRUE(tabTo(QStringLiteral("favoriteRow"), 12));
+    screen->key(Qt::Key_Return);
+    ASSERT_TRUE(screen->waitForSheet(QStringLiteral("titlePrompt")));
+    screen->key(Qt::Key_Return);
+    ASSERT_TRUE(MainScreen::waitFor([&] { return screen->content().favoriteList()->favorites()->count() == 2; }));
+    ASSERT_TRUE(MainScreen::waitFor([&] { return screen->isSheetClosed(QStringLiteral("titlePrompt")); }));
+    const QString detail = QStringLiteral("historyDetailSheet");
+    screen->key(Qt::Key_Escape);
+    ASSERT_TRUE(MainScreen::waitFor([&] { return screen->isSheetClosed(detail); }));
+    EXPECT_EQ(focused().toStdString(), "favoriteSlot0");
+    QObject *row = focusItem() ? focusItem()->property("view").value<QObject *>() : nullptr;
+    EXPECT_EQ(row ? row->property("url").toString() : QString(), QStringLiteral("history 1"));
+    EXPECT_TRUE(markedAsFocused());
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
 } // namespace
