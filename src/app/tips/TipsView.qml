@@ -268,7 +268,6 @@ Item {
             y: 18
             width: card.width - 36
             spacing: 12
-            clip: true
 
             StackView {
                 id: pages
@@ -333,6 +332,7 @@ Item {
                     }
                     Item { Layout.fillWidth: true }
                     FocusableButton {
+                        id: closeButton
                         objectName: "tipsView.close"
                         focusTheme: root.theme
                         visible: root.view.page === 2
@@ -344,8 +344,11 @@ Item {
                     FocusableButton {
                         id: nextButton
                         objectName: "tipsView.next"
+                        // Hidden on the last page; the keyboard it had goes on to "Close", shown in its place.
+                        readonly property bool shown: root.view.page !== 2
                         focusTheme: root.theme
-                        visible: root.view.page !== 2
+                        visible: shown
+                        onShownChanged: FocusRules.passFocus(nextButton, closeButton)
                         implicitWidth: implicitContentWidth
                         implicitHeight: implicitContentHeight + 8
                         onClicked: root.view.showNextTip()

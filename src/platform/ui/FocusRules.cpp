@@ -1,14 +1,76 @@
 #include "FocusRules.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QQuickItem>
 
 #include <algorithm>
 
 namespace platform {
 
+namespace {
+
+// Notes whether the application's last input came from the keyboard or from a pointer.
+class InputWatch : public QObject {
+public:
+    bool keyboard = false;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            keyboard = true;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+        case QEvent::Wheel:
+            keyboard = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// One for the running application, made with its first rules.
+InputWatch *inputWatch()
+{
+    static QPointer<InputWatch> watch;
+    if (!watch && QCoreApplication::instance()) {
+        watch = new InputWatch;
+        watch->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(watch);
+    }
+    return watch;
+}
+
+} // namespace
+
 FocusRules::FocusRules(QObject *parent)
     : QObject(parent)
 {
+    inputWatch();
+}
+
+bool FocusRules::keyboardIsMoving()
+{
+    const InputWatch *watch = inputWatch();
+    return watch && watch->keyboard;
+}
+
+double FocusRules::scrollShowing(QQuickItem *scrollView, QQuickItem *item, double inset) const
+{
+    if (!keyboardIsMoving())
+        return scrollView ? scrollView->property("contentY").toDouble() : 0;
+    return contentYShowing(scrollView, item, inset + ringRoom);
+}
+
+void FocusRules::passFocus(QQuickItem *from, QQuickItem *to) const
+{
+    if (from && to && from->hasActiveFocus())
+        to->forceActiveFocus(Qt::TabFocusReason);
 }
 
 bool FocusRules::pressesControl(int key)
@@ -39,6 +101,39 @@ double FocusRules::contentYShowing(const QQuickItem *scrollView, const QQuickIte
         target = frame.bottom() - inset - viewport;
     const double end = std::max(0.0, scrollView->property("contentHeight").toDouble() - scrollView->height());
     return std::clamp(target, 0.0, end);
+}
+
+namespace {
+
+bool inSameList(const QQuickItem *item, const QQuickItem *other)
+{
+    const QQuickItem *holder = item->parentItem();
+    const QQuickItem *otherHolder = other ? other->parentItem() : nullptr;
+    return holder && otherHolder && holder != otherHolder && holder->parentItem() &&
+           holder->parentItem() == otherHolder->parentItem();
+}
+
+} // namespace
+
+QQuickItem *FocusRules::successor(QQuickItem *leaving)
+{
+    if (!leaving)
+        return nullptr;
+    QQuickItem *next = leaving->nextItemInFocusChain(true);
+    if (inSameList(leaving, next))
+        return next;
+    QQuickItem *previous = leaving->nextItemInFocusChain(false);
+    if (inSameList(leaving, previous))
+        return previous;
+    return next != leaving ? next : nullptr;
+}
+
+void FocusRules::handOn(QQuickItem *leaving)
+{
+    if (!leaving || !leaving->hasActiveFocus())
+        return;
+    if (QQuickItem *next = successor(leaving))
+        next->forceActiveFocus(Qt::TabFocusReason);
 }
 
 } // namespace platform

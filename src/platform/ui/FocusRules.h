@@ -16,6 +16,12 @@ class FocusRules : public QObject {
 public:
     explicit FocusRules(QObject *parent = nullptr);
 
+    // The room a focused item keeps around it when scrolled into view: its ring and a little air.
+    static constexpr double ringRoom = 8;
+
+    // Whether the last input the application saw came from the keyboard: the focus it moved is then to be shown.
+    static bool keyboardIsMoving();
+
     // Return, keypad Enter and Space, as on any desktop.
     static bool pressesControl(int key);
     // Return and keypad Enter.
@@ -24,13 +30,19 @@ public:
     // top and bottom, moving as little as it can; the current position when the item is already in view or not in
     // the scroll view at all.
     static double contentYShowing(const QQuickItem *scrollView, const QQuickItem *item, double inset);
+    // Where the keyboard goes when the item that has it is about to go away: to the next item of the same list (an
+    // item held, as it is, by a sibling of its holder), else the one before it, else on to the next control.
+    static QQuickItem *successor(QQuickItem *leaving);
+    // Gives the keyboard to the successor of the item, which is about to go away.
+    static void handOn(QQuickItem *leaving);
 
     Q_INVOKABLE bool presses(int key) const { return pressesControl(key); }
     Q_INVOKABLE bool isDefaultKey(int key) const { return takesDefault(key); }
-    Q_INVOKABLE double scrollShowing(QQuickItem *scrollView, QQuickItem *item, double inset) const
-    {
-        return contentYShowing(scrollView, item, inset);
-    }
+    // The content position at which the focused item and its ring lie in view, clear of `inset`, where the keyboard
+    // moved the focus there; the current position where a pointer did, so that a click never scrolls the list away.
+    Q_INVOKABLE double scrollShowing(QQuickItem *scrollView, QQuickItem *item, double inset) const;
+    // Gives the keyboard to `to` where `from` has it (a control about to hide hands it on to the one shown instead).
+    Q_INVOKABLE void passFocus(QQuickItem *from, QQuickItem *to) const;
 };
 
 } // namespace platform

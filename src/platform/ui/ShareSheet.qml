@@ -15,7 +15,7 @@ Sheet {
 
     isPresented: link.isPresented
     onDismissed: link.isPresented = false
-    detents: ["medium"]
+    detents: ["medium", "large"]
     dragIndicatorShown: true
 
     component ShareRow: FocusableButton {
@@ -49,83 +49,93 @@ Sheet {
         rightPadding: 16
     }
 
-    ColumnLayout {
-        id: content
+    // Scrolls where the window is too low for every row, as in the smallest window at the sheet's half height.
+    Flickable {
+        id: scroll
+        objectName: "shareScroll"
         anchors.fill: parent
-        anchors.margins: 20
-        anchors.topMargin: 28
-        spacing: 10
+        contentWidth: width
+        contentHeight: content.implicitHeight + content.y + 20
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
 
-        Label {
-            text: qsTr("Share")
-            font: root.theme.headline
-            color: root.theme.primary
-        }
-        Label {
-            objectName: "shareItem"
-            Layout.fillWidth: true
-            text: root.link.item
-            font: root.theme.callout
-            color: root.theme.secondary
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            maximumLineCount: 3
-            elide: Text.ElideRight
-        }
-        ShareRow {
-            objectName: "shareCopy"
-            symbol: "doc.on.doc"
-            text: qsTr("Copy")
-            onClicked: root.link.copyItem()
-        }
-        ShareRow {
-            objectName: "shareSave"
-            symbol: "square.and.arrow.down"
-            text: qsTr("Save As…")
-            onClicked: {
-                // Each opening starts from the suggestion, not from where the last one ended.
-                saveDialog.selectedFile = root.link.suggestedFileURL
-                saveDialog.open()
-                root.link.keepSaveChoice(saveDialog)
+        ColumnLayout {
+            id: content
+            x: 20
+            y: 28
+            width: scroll.width - 40
+            spacing: 10
+
+            Label {
+                text: qsTr("Share")
+                font: root.theme.headline
+                color: root.theme.primary
             }
-        }
-        ShareRow {
-            objectName: "shareOpen"
-            symbol: "arrow.up.right"
-            text: qsTr("Open with Default Application")
-            enabled: root.link.canOpen
-            onClicked: root.link.openItem()
-        }
-        // Why the last row failed, as the screens' failure toasts say it: the sheet stays for another choice.
-        Rectangle {
-            visible: root.link.failure !== ""
-            Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: parent.width
-            implicitWidth: failureRow.implicitWidth + 32
-            implicitHeight: failureRow.implicitHeight + 20
-            radius: height / 2
-            color: root.theme.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.06)
-            RowLayout {
-                id: failureRow
-                anchors.fill: parent
-                anchors.leftMargin: 16
-                anchors.rightMargin: 16
-                spacing: 8
-                SystemImage {
-                    name: "questionmark.diamond.fill"
-                    size: 20
-                    color: root.theme.secondary
-                }
-                Label {
-                    objectName: "shareFailure"
-                    Layout.fillWidth: true
-                    text: root.link.failure
-                    font: root.theme.headline
-                    color: root.theme.secondary
-                    wrapMode: Text.Wrap
+            Label {
+                objectName: "shareItem"
+                Layout.fillWidth: true
+                text: root.link.item
+                font: root.theme.callout
+                color: root.theme.secondary
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                maximumLineCount: 3
+                elide: Text.ElideRight
+            }
+            ShareRow {
+                objectName: "shareCopy"
+                symbol: "doc.on.doc"
+                text: qsTr("Copy")
+                onClicked: root.link.copyItem()
+            }
+            ShareRow {
+                objectName: "shareSave"
+                symbol: "square.and.arrow.down"
+                text: qsTr("Save As…")
+                onClicked: {
+                    // Each opening starts from the suggestion, not from where the last one ended.
+                    saveDialog.selectedFile = root.link.suggestedFileURL
+                    saveDialog.open()
+                    root.link.keepSaveChoice(saveDialog)
                 }
             }
+            ShareRow {
+                objectName: "shareOpen"
+                symbol: "arrow.up.right"
+                text: qsTr("Open with Default Application")
+                enabled: root.link.canOpen
+                onClicked: root.link.openItem()
+            }
+            // Why the last row failed, as the screens' failure toasts say it: the sheet stays for another choice.
+            Rectangle {
+                visible: root.link.failure !== ""
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: parent.width
+                implicitWidth: failureRow.implicitWidth + 32
+                implicitHeight: failureRow.implicitHeight + 20
+                radius: height / 2
+                color: root.theme.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.06)
+                RowLayout {
+                    id: failureRow
+                    anchors.fill: parent
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 16
+                    spacing: 8
+                    SystemImage {
+                        name: "questionmark.diamond.fill"
+                        size: 20
+                        color: root.theme.secondary
+                    }
+                    Label {
+                        objectName: "shareFailure"
+                        Layout.fillWidth: true
+                        text: root.link.failure
+                        font: root.theme.headline
+                        color: root.theme.secondary
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
         }
-        Item { Layout.fillHeight: true }
     }
 
     FileDialog {

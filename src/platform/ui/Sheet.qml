@@ -19,8 +19,9 @@ Popup {
     property bool dragIndicatorShown: presentation ? presentation.dragIndicatorShown : detents.length > 1
     property string selectedDetent: detents.length > 0 ? detents[0] : "large"
 
-    // What had the keyboard when the sheet opened.
+    // What had the keyboard when the sheet opened, and the code it showed where it was a row.
     property Item focusBeforeOpening: null
+    property string codeBeforeOpening: ""
     // The drag under way: positive pulls the sheet down, negative up towards a larger detent.
     property real dragOffset: 0
     // 0 hidden below the window, 1 in place; animated by the transitions.
@@ -92,18 +93,25 @@ Popup {
         selectedDetent = detents.length > 0 ? detents[0] : "large"
         dragOffset = 0
         focusBeforeOpening = SheetRules.focusedItem(dragStrip)
+        codeBeforeOpening = SheetRules.codeOf(focusBeforeOpening)
     }
     // Closed by the user while the owner still wants it: tell the owner at once, not after the slide (the owner may
     // then let the sheet go at once). The keyboard goes back to where it was when the sheet opened: the sheet
-    // beneath, where sheets stack.
+    // beneath, where sheets stack, or the row of the same code where the sheet made the row a favourite.
     onAboutToHide: {
-        SheetRules.returnFocus(focusBeforeOpening)
+        SheetRules.returnFocus(focusBeforeOpening, codeBeforeOpening, dragStrip)
         if (isPresented)
             dismissed()
     }
 
-    // The content keeps to the rounded top corners (where shader effects render).
-    contentItem: Item {
+    // The content keeps to the rounded top corners (where shader effects render). The keyboard starts in it; what
+    // the keyboard reaches is scrolled into view, and the scroll keys that nothing in it takes scroll it.
+    contentItem: FocusScope {
+        readonly property Item keyboardFocus: Window.activeFocusItem
+        focus: true
+        onKeyboardFocusChanged: SheetRules.showFocused(sheet.contentItem, keyboardFocus)
+        Keys.onPressed: event => event.accepted = SheetRules.scrollByKey(sheet.contentItem, keyboardFocus, event.key,
+                                                                         event.modifiers)
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: OpacityMask {
             maskSource: Rectangle {

@@ -1,10 +1,17 @@
 #include "SheetRules.h"
 
+#include "FocusRules.h"
+
+#include <QEasingCurve>
+#include <QPropertyAnimation>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace platform {
 
@@ -52,10 +59,169 @@ QQuickItem *SheetRules::focusedItem(QQuickItem *item) const
     return item && item->window() ? item->window()->activeFocusItem() : nullptr;
 }
 
-void SheetRules::returnFocus(QQuickItem *item) const
+QString SheetRules::codeOf(QQuickItem *item) const
 {
-    if (item && item->window() && item->isVisible())
-        item->forceActiveFocus(Qt::PopupFocusReason);
+    const QObject *view = item ? item->property("view").value<QObject *>() : nullptr;
+    return view ? view->property("url").toString() : QString();
+}
+
+void SheetRules::returnFocus(QQuickItem *item, const QString &code, QQuickItem *inWindow) const
+{
+    if (!item && !code.isEmpty() && inWindow && inWindow->window()) {
+        // Through the window's keyboard order, bounded by its length.
+        QQuickItem *start = inWindow->window()->contentItem();
+        QQuickItem *it = start->nextItemInFocusChain(true);
+        for (int step = 0; it && it != start && step < 10000 && !item; ++step) {
+            if (codeOf(it) == code)
+                item = it;
+            it = it->nextItemInFocusChain(true);
+        }
+    }
+    if (!item || !item->window() || !item->isVisible())
+        return;
+    // Disabled by what the sheet did (the clear button of a list just cleared), now or as the change arrives: on to
+    // the next control that takes the keyboard, rather than to nowhere.
+    if (!item->isEnabled())
+        item = item->nextItemInFocusChain(true);
+    if (!item)
+        return;
+    item->forceActiveFocus(Qt::PopupFocusReason);
+    QPointer<QQuickItem> returned(item);
+    auto watch = std::make_shared<QList<QMetaObject::Connection>>();
+    const auto stop = [watch] {
+        for (const QMetaObject::Connection &connection : std::as_const(*watch))
+            QObject::disconnect(connection);
+    };
+    *watch << connect(item, &QQuickItem::enabledChanged, item, [returned, stop] {
+        stop();
+        QQuickWindow *window = returned ? returned->window() : nullptr;
+        if (!window || returned->isEnabled())
+            return;
+        QQuickItem *focus = window->activeFocusItem();
+        if (focus && focus != window->contentItem() && focus != returned)
+            return;
+        if (QQuickItem *next = returned->nextItemInFocusChain(true))
+            next->forceActiveFocus(Qt::TabFocusReason);
+    });
+    *watch << connect(item, &QQuickItem::activeFocusChanged, item, [returned, stop] {
+        // Moved on by the user; losing it to being disabled is the other watch's.
+        if (!returned || (!returned->hasActiveFocus() && returned->isEnabled()))
+            stop();
+    });
+}
+
+namespace {
+
+bool isScrollView(const QQuickItem *item)
+{
+    return item && item->inherits("QQuickFlickable");
+}
+
+double endOf(const QQuickItem *scrollView)
+{
+    return std::max(0.0, scrollView->property("contentHeight").toDouble() - scrollView->height());
+}
+
+// The scroll view's own animation of keyboard scrolling: one per view, so that a key pressed while it runs goes on
+// from where it is heading.
+QPropertyAnimation *scrollAnimation(QQuickItem *scrollView)
+{
+    static const QString name = QStringLiteral("keyboardScroll");
+    if (auto *animation = scrollView->findChild<QPropertyAnimation *>(name, Qt::FindDirectChildrenOnly))
+        return animation;
+    auto *animation = new QPropertyAnimation(scrollView, "contentY", scrollView);
+    animation->setObjectName(name);
+    animation->setDuration(200);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    return animation;
+}
+
+double heading(QQuickItem *scrollView)
+{
+    QPropertyAnimation *animation = scrollAnimation(scrollView);
+    return animation->state() == QAbstractAnimation::Running ? animation->endValue().toDouble()
+                                                              : scrollView->property("contentY").toDouble();
+}
+
+void scrollTo(QQuickItem *scrollView, double y)
+{
+    QPropertyAnimation *animation = scrollAnimation(scrollView);
+    animation->stop();
+    if (y == scrollView->property("contentY").toDouble())
+        return;
+    animation->setStartValue(scrollView->property("contentY"));
+    animation->setEndValue(y);
+    animation->start();
+}
+
+} // namespace
+
+QQuickItem *SheetRules::scrollViewOf(QQuickItem *content, QQuickItem *item)
+{
+    if (!content)
+        return nullptr;
+    for (QQuickItem *it = item; it && it != content && content->isAncestorOf(it); it = it->parentItem()) {
+        if (isScrollView(it))
+            return it;
+    }
+    QList<QQuickItem *> items = content->childItems();
+    while (!items.isEmpty()) {
+        QQuickItem *it = items.takeFirst();
+        if (!it->isVisible())
+            continue;
+        if (isScrollView(it) && endOf(it) > 0)
+            return it;
+        items.append(it->childItems());
+    }
+    return nullptr;
+}
+
+double SheetRules::contentYAfterKey(const QQuickItem *scrollView, double from, int key, int modifiers)
+{
+    if (!scrollView || (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return std::numeric_limits<double>::quiet_NaN();
+    const double page = std::max(scrollView->height() / 2, scrollView->height() - pageOverlap);
+    double to = from;
+    switch (key) {
+    case Qt::Key_PageUp: to = from - page; break;
+    case Qt::Key_PageDown: to = from + page; break;
+    case Qt::Key_Up: to = from - arrowStep; break;
+    case Qt::Key_Down: to = from + arrowStep; break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = endOf(scrollView); break;
+    default: return std::numeric_limits<double>::quiet_NaN();
+    }
+    return std::clamp(to, 0.0, endOf(scrollView));
+}
+
+void SheetRules::showFocused(QQuickItem *content, QQuickItem *focus) const
+{
+    if (!focus || !content || !content->isAncestorOf(focus) || !FocusRules::keyboardIsMoving())
+        return;
+    QQuickItem *scrollView = nullptr;
+    for (QQuickItem *it = focus->parentItem(); it && it != content; it = it->parentItem()) {
+        if (isScrollView(it)) {
+            scrollView = it;
+            break;
+        }
+    }
+    if (!scrollView)
+        return;
+    const double y = FocusRules::contentYShowing(scrollView, focus, FocusRules::ringRoom);
+    if (y != heading(scrollView))
+        scrollTo(scrollView, y);
+}
+
+bool SheetRules::scrollByKey(QQuickItem *content, QQuickItem *focus, int key, int modifiers) const
+{
+    QQuickItem *scrollView = scrollViewOf(content, focus);
+    if (!scrollView || endOf(scrollView) <= 0)
+        return false;
+    const double y = contentYAfterKey(scrollView, heading(scrollView), key, modifiers);
+    if (std::isnan(y))
+        return false;
+    scrollTo(scrollView, y);
+    return true;
 }
 
 } // namespace platform

@@ -36,8 +36,26 @@ public:
 
     // The item of the item's window that has the keyboard, or none.
     Q_INVOKABLE QQuickItem *focusedItem(QQuickItem *item) const;
-    // Gives the keyboard back to an item that had it, while it is still shown.
-    Q_INVOKABLE void returnFocus(QQuickItem *item) const;
+    // The code a row shows (its view's url), or an empty text for anything that is not a row.
+    Q_INVOKABLE QString codeOf(QQuickItem *item) const;
+    // Gives the keyboard back to an item that had it, while it is still shown; where it is gone (a row that became a
+    // favourite in the sheet), to the row of the window that shows the same code.
+    Q_INVOKABLE void returnFocus(QQuickItem *item, const QString &code = {}, QQuickItem *inWindow = nullptr) const;
+
+    // How far an arrow key scrolls a sheet, and how much of the view a page key keeps in view.
+    static constexpr double arrowStep = 40;
+    static constexpr double pageOverlap = 40;
+    // The scroll view (a Flickable) of the sheet's content that holds the item, or else the first one taller than
+    // its view; none where the sheet does not scroll.
+    static QQuickItem *scrollViewOf(QQuickItem *content, QQuickItem *item);
+    // The content position a scroll key takes the scroll view to from `from`: Page Up and Page Down a view less the
+    // overlap, Home and End to either end, the arrows a step; NaN for any other key, or a key with a modifier.
+    static double contentYAfterKey(const QQuickItem *scrollView, double from, int key, int modifiers);
+
+    // Scrolls the sheet's content so that the focused item is wholly in view.
+    Q_INVOKABLE void showFocused(QQuickItem *content, QQuickItem *focus) const;
+    // Scrolls the sheet's content for a scroll key that nothing in it took; whether the key was taken.
+    Q_INVOKABLE bool scrollByKey(QQuickItem *content, QQuickItem *focus, int key, int modifiers) const;
 
     Q_INVOKABLE double height(const QString &detent, double windowHeight, double largestHeight) const
     {

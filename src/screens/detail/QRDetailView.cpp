@@ -8,6 +8,7 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Identifiers.h"
 #include "platform/runtime/MainQueue.h"
+#include "platform/ui/FocusRules.h"
 #include "platform/ui/Haptics.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/Pasteboard.h"
@@ -275,6 +276,14 @@ void QRDetailView::toggleFavoriteAction()
 void QRDetailView::presentTitlePrompt()
 {
     m_viewObject->setIsPresentedTitleAlert(true);
+}
+
+bool QRDetailView::titleKeyPressed(int key, bool autoRepeat)
+{
+    if (autoRepeat || !platform::FocusRules::pressesControl(key))
+        return false;
+    presentTitlePrompt();
+    return true;
 }
 
 void QRDetailView::confirmTitle()

@@ -145,6 +145,8 @@ public:
     Q_INVOKABLE void toggleFavoriteAction();
     // A tap on the title or on "Tap to Add Title".
     Q_INVOKABLE void presentTitlePrompt();
+    // A key pressed on the focused title: Return, Enter and Space open the prompt as a tap does. Whether it was taken.
+    Q_INVOKABLE bool titleKeyPressed(int key, bool autoRepeat);
     Q_INVOKABLE void confirmTitle();
     QVariantList titlePromptButtons() const;
     // A button of the title prompt was chosen (Escape chooses Cancel): only OK confirms.

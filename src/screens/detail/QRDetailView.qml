@@ -95,9 +95,18 @@ Item {
             color: block.view.viewObject.hasTitle ? block.theme.primary : block.theme.secondary
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
+            // The keyboard opens the prompt as a tap does.
+            activeFocusOnTab: visible
+            Keys.onPressed: event => event.accepted = block.view.titleKeyPressed(event.key, event.isAutoRepeat)
+            Accessible.role: Accessible.Button
+            Accessible.name: text
 
             TapHandler {
                 onTapped: block.view.presentTitlePrompt()
+            }
+            FocusRing {
+                theme: block.theme
+                controlRadius: 4
             }
         }
         Item {

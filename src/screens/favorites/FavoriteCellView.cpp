@@ -1,5 +1,7 @@
 #include "FavoriteCellView.h"
 
+#include "platform/ui/FocusRules.h"
+
 #include <QLineF>
 
 namespace screens {
@@ -29,6 +31,20 @@ void FavoriteCellView::handleRowTap()
         if (self)
             self->setIsTapped(false);
     });
+}
+
+bool FavoriteCellView::keyPressed(int key, int modifiers, bool autoRepeat)
+{
+    const bool alt = (modifiers & ~Qt::KeypadModifier) == Qt::AltModifier;
+    if (alt && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        if (m_moveAction)
+            m_moveAction(key == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    if (autoRepeat || !platform::FocusRules::pressesControl(key))
+        return false;
+    handleRowTap();
+    return true;
 }
 
 void FavoriteCellView::tapEnded()

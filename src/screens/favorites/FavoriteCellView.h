@@ -35,6 +35,8 @@ class FavoriteCellView : public screens::CodeRowView {
 public:
     using TapAction = std::function<void()>;
     using DragAction = std::function<void(double top, double height)>;
+    // Moves the row's favourite one place up (-1) or down (1).
+    using MoveAction = std::function<void(int places)>;
 
     static constexpr double minimumPressDuration = 0.5;
     static constexpr double maximumPressMovement = 10;
@@ -51,8 +53,13 @@ public:
     AddRoundedBackground *background() const { return m_background; }
     platform::Environment *environment() const { return m_environment; }
 
+    void setMoveAction(MoveAction action) { m_moveAction = std::move(action); }
+
     // A single tap on the row.
     Q_INVOKABLE void handleRowTap();
+    // A key pressed on the focused row: Return, Enter and Space tap it; Alt+Up and Alt+Down move it one place.
+    // Whether the key was taken.
+    Q_INVOKABLE bool keyPressed(int key, int modifiers, bool autoRepeat);
     // The row's tap gesture ended: a tap, unless that same press has lifted the row.
     Q_INVOKABLE void tapEnded();
     // The pointer went down on the row, moved, or let go (positions in any fixed frame, e.g. the window's).
@@ -72,6 +79,7 @@ private:
 
     TapAction m_tapAction;
     DragAction m_dragAction;
+    MoveAction m_moveAction;
     QPointer<platform::Environment> m_environment;
     AddRoundedBackground *m_background;
     double m_thisCellHeight = 0;

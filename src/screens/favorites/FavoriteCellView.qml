@@ -14,14 +14,9 @@ Item {
     readonly property Theme theme: root.view.environment.theme
 
     implicitHeight: card.height
-    // The keyboard opens the row as a tap does.
+    // The keyboard opens the row as a tap does, and moves it as a drag does.
     activeFocusOnTab: true
-    Keys.onPressed: event => {
-        if (FocusRules.presses(event.key) && !event.isAutoRepeat) {
-            event.accepted = true
-            root.view.handleRowTap()
-        }
-    }
+    Keys.onPressed: event => event.accepted = root.view.keyPressed(event.key, event.modifiers, event.isAutoRepeat)
     Accessible.role: Accessible.ListItem
     Accessible.name: root.view.hasTitle ? root.view.title + ", " + root.view.label : root.view.label
 

@@ -27,7 +27,7 @@ FavoriteList18::FavoriteList18(platform::store::Query *favorites, platform::Bind
     m_cells = std::make_unique<FavoriteRowCells<FavoriteCellView>>(favorites, this, [this](Favorite *favorite) {
         QPointer<Favorite> record(favorite);
         QPointer<FavoriteList18> self(this);
-        return new FavoriteCellView(
+        auto *cell = new FavoriteCellView(
             favorite->title(), favorite->url(),
             [self, record] {
                 if (self && record && self->m_selectAction)
@@ -38,6 +38,11 @@ FavoriteList18::FavoriteList18(platform::store::Query *favorites, platform::Bind
                     self->beginDrag(record, top, height);
             },
             m_environment, this);
+        cell->setMoveAction([self, record](int places) {
+            if (self && record)
+                self->moveBy(record, places);
+        });
+        return cell;
     });
     connect(this, &FavoriteList18::draggingItemChanged, this, &FavoriteList18::updateScrollLock);
 }
@@ -64,6 +69,19 @@ void FavoriteList18::beginDrag(Favorite *favorite, double position, double heigh
     m_cellPositionYOnList = position;
     m_cellHeight = height;
     setDraggingItem(favorite);
+}
+
+void FavoriteList18::moveBy(Favorite *favorite, int places)
+{
+    // Not while a drag holds a row: its moves go by the lifted row's place.
+    if (m_draggingItem || !m_reorderAction)
+        return;
+    const QList<Favorite *> favorites = currentFavorites();
+    const qsizetype from = favorites.indexOf(favorite);
+    const qsizetype to = from + places;
+    if (from < 0 || to < 0 || to >= favorites.size())
+        return;
+    m_reorderAction(int(from), int(to));
 }
 
 int FavoriteList18::targetIndex(double y) const

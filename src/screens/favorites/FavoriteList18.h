@@ -83,6 +83,8 @@ public:
     void beginDrag(records::Favorite *favorite, double position, double height);
     // The slot in which the lifted row's centre lies when its top edge is at y.
     int targetIndex(double y) const;
+    // Moves the favourite one place up (-1) or down (1), exchanging places with its neighbour as a drag does.
+    void moveBy(records::Favorite *favorite, int places);
     // The drag gesture moved: its translation since the pointer went down.
     Q_INVOKABLE void handleDragChange(double translationWidth, double translationHeight);
 

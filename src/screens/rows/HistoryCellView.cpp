@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AssignProperty.h"
 #include "platform/runtime/MainQueue.h"
+#include "platform/ui/FocusRules.h"
 #include "platform/ui/Haptics.h"
 
 #include <QGuiApplication>
@@ -61,6 +62,22 @@ void HistoryCellView::setIsGestureActive(bool active)
     // never keeps ignoring taps or starts its next drag from a stale place.
     if (!active && !m_gestureIdle)
         returnToRest();
+}
+
+bool HistoryCellView::keyPressed(int key, bool autoRepeat, QQuickItem *row)
+{
+    if (autoRepeat)
+        return false;
+    if (platform::FocusRules::pressesControl(key)) {
+        tap();
+        return true;
+    }
+    if ((key != Qt::Key_Delete && key != Qt::Key_Backspace) || !m_deleteAction)
+        return false;
+    platform::FocusRules::handOn(row);
+    setCurrentLocation(-m_screenWidth, true);
+    m_deleteAction();
+    return true;
 }
 
 void HistoryCellView::dragChanged(double translationX)

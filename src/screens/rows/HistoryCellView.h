@@ -13,6 +13,8 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
+
+class QQuickItem;
 #include <optional>
 
 namespace screens {
@@ -69,6 +71,9 @@ public:
 
     // A single tap on the row.
     Q_INVOKABLE void tap();
+    // A key pressed on the focused row (its item): Return, Enter and Space tap it; Delete and BackSpace delete it as
+    // a swipe does, the keyboard going on to the next row. Whether the key was taken.
+    Q_INVOKABLE bool keyPressed(int key, bool autoRepeat, QQuickItem *row);
     // The tap handler's tap, with where the pointer went down and where it was lifted: lifted further away than a
     // drag's minimum distance, the press was a scroll of the screen (which held the pointer meanwhile) and no tap.
     Q_INVOKABLE void tapReleased(QPointF pressPosition, QPointF releasePosition);

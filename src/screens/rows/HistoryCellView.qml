@@ -14,14 +14,9 @@ Item {
     readonly property int defaultAnimationDuration: 350
 
     implicitHeight: card.height
-    // The keyboard opens the row as a tap does.
+    // The keyboard opens the row as a tap does, and deletes it as a swipe does.
     activeFocusOnTab: true
-    Keys.onPressed: event => {
-        if (FocusRules.presses(event.key) && !event.isAutoRepeat) {
-            event.accepted = true
-            root.view.tap()
-        }
-    }
+    Keys.onPressed: event => event.accepted = root.view.keyPressed(event.key, event.isAutoRepeat, root)
     Accessible.role: Accessible.ListItem
     Accessible.name: root.view.hasTitle ? root.view.title + ", " + root.view.label : root.view.label
 

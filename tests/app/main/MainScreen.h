@@ -218,10 +218,10 @@ public:
     }
 
     // Keys go to the focused item, which only an active window has.
-    void key(Qt::Key key)
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         activate();
-        QTest::keyClick(m_window, key);
+        QTest::keyClick(m_window, key, modifiers);
         QCoreApplication::processEvents();
     }
 

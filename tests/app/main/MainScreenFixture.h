@@ -38,9 +38,9 @@ protected:
         main().save();
     }
 
-    MainScreen &open()
+    MainScreen &open(QSize size = QSize(390, 844))
     {
-        screen = std::make_unique<MainScreen>(sandbox, environment, main());
+        screen = std::make_unique<MainScreen>(sandbox, environment, main(), size);
         EXPECT_TRUE(screen->ready()) << screen->errors().join('\n').toStdString();
         return *screen;
     }
@@ -50,6 +50,26 @@ protected:
         auto *found = screen->find<QQuickItem>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
+    }
+
+    // The favourites in their stored order, and the history's texts in order, read afresh from the file.
+    static QStringList storedFavoriteOrder()
+    {
+        platform::store::ModelContext reader(DataModel::shared().modelContainer());
+        QStringList order;
+        for (const Favorite *favorite :
+             reader.fetch<Favorite>({{QStringLiteral("orderIndex"), platform::store::SortOrder::reverse}}))
+            order << favorite->url();
+        return order;
+    }
+    static QStringList storedHistory()
+    {
+        platform::store::ModelContext reader(DataModel::shared().modelContainer());
+        QStringList texts;
+        for (const History *history : reader.fetch<History>())
+            texts << history->url();
+        texts.sort();
+        return texts;
     }
 
     // Lets everything the main queue holds for the next `seconds` run: work queued before this runs before it ends.

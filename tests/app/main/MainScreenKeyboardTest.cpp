@@ -1,6 +1,7 @@
 #include "app/main/MainScreenFixture.h"
 
 #include "app/tips/TipsView.h"
+#include "platform/ui/SheetRules.h"
 #include "records/settings/PublicSettings.h"
 #include "screens/favorites/FavoriteListView.h"
 #include "screens/history/HistoryListView.h"
@@ -71,12 +72,65 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The focused control's mark lies whole in the window and inside everything that clips it.
+    ::testing::AssertionResult markWhole() const
+    {
+        const QList<QQuickItem *> marks = drawnFocusMarks();
+        if (marks.size() != 1)
+            return ::testing::AssertionFailure() << marks.size() << " focus marks drawn";
+        const QRectF mark = frame(marks[0]);
+        if (!QRectF(0, 0, screen->window()->width(), screen->window()->height()).contains(mark))
+            return ::testing::AssertionFailure() << "the mark of " << focused().toStdString() << " leaves the window";
+        for (const QQuickItem *it = marks[0]->parentItem(); it; it = it->parentItem()) {
+            if (it->clip() && !frame(it).contains(mark))
+                return ::testing::AssertionFailure() << "the mark of " << focused().toStdString() << " is cut by "
+                                                     << it->objectName().toStdString() << " "
+                                                     << it->metaObject()->className();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     // Presses Tab until the focus is on the named control (at most `limit` times).
     bool tabTo(const QString &name, int limit = 40)
     {
         for (int i = 0; i < limit && focused() != name; ++i)
             screen->key(Qt::Key_Tab);
         return focused() == name;
+    }
+
+    // Where the item lies in the window.
+    static QRectF frame(const QQuickItem *item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+    // The part of the window the sheet covers.
+    QRectF shownPart(const QString &sheet) const
+    {
+        auto *popup = screen->sheet(sheet);
+        auto *content = popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
+        const QRectF window(0, 0, screen->window()->width(), screen->window()->height());
+        return content ? frame(content).intersected(window) : QRectF();
+    }
+    bool shownWhole(const QString &sheet, const QQuickItem *item) const
+    {
+        return item && shownPart(sheet).contains(frame(item));
+    }
+    // Opens the detail sheet of the first history row by the keyboard.
+    bool openFirstHistoryRow()
+    {
+        if (!tabTo(QStringLiteral("historyRow0")))
+            return false;
+        screen->key(Qt::Key_Return);
+        return screen->waitForSheet(QStringLiteral("historyDetailSheet")) &&
+               MainScreen::waitFor([this] { return !QQuickTest::qIsPolishScheduled(screen->window()); });
+    }
+    // A text of `length` characters in words, as a long note would be.
+    static QString longText(int length)
+    {
+        QString text;
+        for (int i = 0; text.size() < length; ++i)
+            text += QStringLiteral("word%1 ").arg(i);
+        return text.left(length);
     }
 
     QQuickItem *alertButton(int index) const
@@ -256,6 +310,318 @@ TEST_F(MainScreenKeyboard, TheClearAllAlertStartsOnCancelAndEnterKeepsTheHistory
     EXPECT_EQ(alertButton(0)->property("text").toString(), QStringLiteral("Delete"));
     screen->key(Qt::Key_Space);
     EXPECT_TRUE(MainScreen::waitFor([&] { return history->histories()->count() == 0; }));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// Delete and BackSpace on a focused history row delete it as a swipe does, with no question asked; the keyboard
+// goes on to the row below, or to the one above the last.
+TEST_F(MainScreenKeyboard, DeleteAndBackspaceDeleteTheFocusedHistoryRow)
+{
+    fill(0, 3);
+    open();
+    screens::HistoryListView *history = screen->content().historyList();
+    ASSERT_TRUE(tabTo(QStringLiteral("historyRow1"))); // "history 1"
+    screen->key(Qt::Key_Delete);
+    ASSERT_TRUE(MainScreen::waitFor([history] { return history->histories()->count() == 2; }));
+    EXPECT_FALSE(alertOpen());
+    EXPECT_EQ(focused().toStdString(), "historyRow1"); // "history 0", which took its place
+    EXPECT_TRUE(markedAsFocused());
+    screen->key(Qt::Key_Backspace);
+    ASSERT_TRUE(MainScreen::waitFor([history] { return history->histories()->count() == 1; }));
+    EXPECT_EQ(focused().toStdString(), "historyRow0");
+    EXPECT_TRUE(markedAsFocused());
+    ASSERT_TRUE(screen->waitForSave());
+    EXPECT_EQ(storedHistory(), QStringList{QStringLiteral("history 2")});
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// Alt+Up and Alt+Down move the focused favourite one place, stored as a drag stores it, and the keyboard stays on
+// it; at either end nothing moves. Other keys with Alt leave the order alone.
+TEST_F(MainScreenKeyboard, AltUpAndDownMoveTheFocusedFavourite)
+{
+    fill(3, 1);
+    open();
+    ASSERT_TRUE(tabTo(QStringLiteral("favoriteSlot0")));
+    const struct {
+        Qt::Key key;
+        const char *slot;
+        QStringList order;
+    } moves[] = {
+        {Qt::Key_Down, "favoriteSlot1", {"f1", "f0", "f2"}},
+        {Qt::Key_Down, "favoriteSlot2", {"f1", "f2", "f0"}},
+        {Qt::Key_Down, "favoriteSlot2", {"f1", "f2", "f0"}},
+        {Qt::Key_Up, "favoriteSlot1", {"f1", "f0", "f2"}},
+        {Qt::Key_Up, "favoriteSlot0", {"f0", "f1", "f2"}},
+        {Qt::Key_Up, "favoriteSlot0", {"f0", "f1", "f2"}},
+        {Qt::Key_Down, "favoriteSlot1", {"f1", "f0", "f2"}},
+    };
+    for (const auto &move : moves) {
+        SCOPED_TRACE(move.order.join(QLatin1Char(' ')).toStdString());
+        screen->key(move.key, Qt::AltModifier);
+        ASSERT_TRUE(screen->waitForSave());
+        EXPECT_EQ(storedFavoriteOrder(), move.order);
+        EXPECT_EQ(focused().toStdString(), move.slot);
+        EXPECT_TRUE(markedAsFocused());
+        // The keyboard stays with the favourite it moves.
+        QObject *row = focusItem() ? focusItem()->property("view").value<QObject *>() : nullptr;
+        EXPECT_EQ(row ? row->property("url").toString() : QString(), QStringLiteral("f0"));
+    }
+    screen->key(Qt::Key_Left, Qt::AltModifier);
+    ASSERT_TRUE(screen->waitForSave());
+    EXPECT_EQ(storedFavoriteOrder(), (QStringList{"f1", "f0", "f2"}));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// A favourite's title in its sheet is reached by Tab and marked; Return opens the title prompt as a tap does.
+TEST_F(MainScreenKeyboard, ReturnOnAFavouritesTitleOpensTheTitlePrompt)
+{
+    fill(1, 0, true);
+    open();
+    ASSERT_TRUE(tabTo(QStringLiteral("favoriteSlot0")));
+    screen->key(Qt::Key_Return);
+    ASSERT_TRUE(screen->waitForSheet(QStringLiteral("favoriteDetailSheet")));
+    ASSERT_TRUE(tabTo(QStringLiteral("titleText"), 12));
+    EXPECT_TRUE(markedAsFocused());
+    screen->key(Qt::Key_Return);
+    EXPECT_TRUE(screen->waitForSheet(QStringLiteral("titlePrompt")));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// Tab brings the control it reaches in a sheet into view, whole, in a window of either size: the detail sheet's
+// last action under a long text, and the settings' last row.
+TEST_F(MainScreenKeyboard, TabBringsASheetsFocusedControlIntoView)
+{
+    addHistory(longText(3000));
+    main().save();
+    for (const QSize size : {QSize(390, 844), QSize(320, 480)}) {
+        SCOPED_TRACE(size.height());
+        screen.reset();
+        open(size);
+        ASSERT_TRUE(openFirstHistoryRow());
+        const QString detail = QStringLiteral("historyDetailSheet");
+        QQuickItem *saveImage = screen->inSheet(detail, QStringLiteral("saveImageRow"));
+        ASSERT_NE(saveImage, nullptr);
+        ASSERT_FALSE(shownWhole(detail, saveImage));
+        ASSERT_TRUE(tabTo(QStringLiteral("saveImageRow"), 12));
+        EXPECT_TRUE(MainScreen::waitFor([&] { return shownWhole(detail, saveImage); }));
+        EXPECT_TRUE(markedAsFocused());
+        screen->key(Qt::Key_Escape);
+        ASSERT_TRUE(MainScreen::waitFor([&] { return screen->isSheetClosed(detail); }));
+
+        ASSERT_TRUE(tabTo(QStringLiteral("favoriteListView.settings")));
+        screen->key(Qt::Key_Return);
+        ASSERT_TRUE(screen->waitForSheet(QStringLiteral("settingsSheet")));
+        QQuickItem *maker = screen->inSheet(QStringLiteral("settingsSheet"), QStringLiteral("makerRow"));
+        ASSERT_NE(maker, nullptr);
+        ASSERT_TRUE(tabTo(QStringLiteral("makerRow"), 20));
+        EXPECT_TRUE(MainScreen::waitFor([&] { return shownWhole(QStringLiteral("settingsSheet"), maker); }));
+        screen->key(Qt::Key_Escape);
+        ASSERT_TRUE(MainScreen::waitFor([&] { return screen->isSheetClosed(QStringLiteral("settingsSheet")); }));
+    }
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// Page Up, Page Down, Home, End and the arrows scroll a sheet taller than the window, from wherever its keyboard
+// is: the detail sheet of a long text, and the settings in the smallest window.
+TEST_F(MainScreenKeyboard, KeysScrollASheetTallerThanTheWindow)
+{
+    addHistory(longText(3000));
+    main().save();
+    const struct {
+        const char *sheet;
+        const char *scroll;
+        QSize size;
+    } sheets[] = {
+        {"historyDetailSheet", "detailScroll", QSize(390, 844)},
+        {"settingsSheet", "settingsScroll", QSize(320, 480)},
+    };
+    for (const auto &tall : sheets) {
+        SCOPED_TRACE(tall.sheet);
+        screen.reset();
+        open(tall.size);
+        if (QByteArray(tall.sheet) == "settingsSheet") {
+            ASSERT_TRUE(tabTo(QStringLiteral("favoriteListView.settings")));
+            screen->key(Qt::Key_Return);
+            ASSERT_TRUE(screen->waitForSheet(QString::fromLatin1(tall.sheet)));
+        } else {
+            ASSERT_TRUE(openFirstHistoryRow());
+        }
+        QQuickItem *scroll = screen->inSheet(QString::fromLatin1(tall.sheet), QString::fromLatin1(tall.scroll));
+        ASSERT_NE(scroll, nullptr);
+        const auto y = [scroll] { return scroll->property("contentY").toDouble(); };
+        const double end = scroll->property("contentHeight").toDouble() - scroll->height();
+        ASSERT_GT(end, scroll->height());
+        // A page is the view less a step, kept in view.
+        const double step = platform::SheetRules::arrowStep;
+        const double page = std::max(scroll->height() / 2, scroll->height() - platform::SheetRules::pageOverlap);
+        const struct {
+            Qt::Key key;
+            double to;
+        } presses[] = {
+            {Qt::Key_End, end},   {Qt::Key_Home, 0},          {Qt::Key_PageDown, page},
+            {Qt::Key_Down, page + step}, {Qt::Key_Up, page}, {Qt::Key_PageUp, 0},
+            {Qt::Key_Up, 0},
+        };
+        for (const auto &press : presses) {
+            screen->key(press.key);
+            EXPECT_TRUE(MainScreen::waitFor([&] { return std::abs(y() - press.to) < 0.5; }))
+                << press.key << ": " << y() << " in place of " << press.to;
+        }
+        EXPECT_TRUE(screen->isSheetOpen(QString::fromLatin1(tall.sheet)));
+    }
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// In the smallest window the share sheet scrolls to its last row, where Tab brings it into view, and its grip lifts
+// it to the window's height, where every row shows.
+TEST_F(MainScreenKeyboard, TheShareSheetReachesEveryRowInTheSmallestWindow)
+{
+    addHistory(QStringLiteral("https://example.org/a/page/with/a/rather/long/path/to/share"));
+    main().save();
+    open(QSize(320, 480));
+    ASSERT_TRUE(openFirstHistoryRow());
+    ASSERT_TRUE(tabTo(QStringLiteral("shareRow"), 12));
+    screen->key(Qt::Key_Return);
+    const QString share = QStringLiteral("shareSheet");
+    ASSERT_TRUE(screen->waitForSheet(share));
+    QQuickItem *last = screen->inSheet(share, QStringLiteral("shareOpen"));
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(last->isEnabled());
+    ASSERT_FALSE(shownWhole(share, last));
+    ASSERT_TRUE(tabTo(QStringLiteral("shareOpen"), 6));
+    EXPECT_TRUE(MainScreen::waitFor([&] { return shownWhole(share, last); }));
+    EXPECT_TRUE(markedAsFocused());
+
+    auto *sheet = screen->sheet(share);
+    const double medium = sheet->property("height").toDouble();
+    QQuickItem *grip = screen->inSheet(share, QStringLiteral("sheetDragStrip"));
+    ASSERT_NE(grip, nullptr);
+    const QPoint from = MainScreen::centre(grip);
+    screen->drag(main_screen::Pointer::Mouse, from, from - QPoint(0, 200));
+    EXPECT_TRUE(MainScreen::waitFor([&] { return sheet->property("height").toDouble() > medium + 150; }));
+    letMainQueueRun(0.5);
+    EXPECT_GT(sheet->property("height").toDouble(), medium + 150);
+    for (const char *row : {"shareCopy", "shareSave", "shareOpen"})
+        EXPECT_TRUE(shownWhole(share, screen->inSheet(share, QString::fromLatin1(row)))) << row;
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// Return on "Next" of the second tips page hides it; the keyboard goes on to "Close", shown in its place, marked.
+TEST_F(MainScreenKeyboard, NextHandsTheKeyboardToCloseOnTheLastTipsPage)
+{
+    PublicSettings::shared().setHideOnboarding(false);
+    open();
+    app::TipsView *tips = screen->content().tipsView();
+    ASSERT_TRUE(tabTo(QStringLiteral("tipsView.next")));
+    for (int page = 1; page <= 2; ++page) {
+        screen->key(Qt::Key_Return);
+        ASSERT_TRUE(MainScreen::waitFor([tips, page] { return tips->page() == page; }));
+    }
+    EXPECT_EQ(focused().toStdString(), "tipsView.close");
+    EXPECT_TRUE(markedAsFocused());
+    screen->key(Qt::Key_Backtab);
+    EXPECT_EQ(focused().toStdString(), "tipsView.prev");
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// The rings of the tips' buttons, and of the last history row scrolled to by Tab, are drawn whole.
+TEST_F(MainScreenKeyboard, FocusMarksAreDrawnWhole)
+{
+    PublicSettings::shared().setHideOnboarding(false);
+    fill(0, 20);
+    {
+        open();
+        app::TipsView *tips = screen->content().tipsView();
+        ASSERT_TRUE(tabTo(QStringLiteral("tipsView.next")));
+        EXPECT_TRUE(markWhole());
+        screen->key(Qt::Key_Return);
+        ASSERT_TRUE(MainScreen::waitFor([tips] { return tips->page() == 1; }));
+        screen->key(Qt::Key_Backtab);
+        ASSERT_EQ(focused().toStdString(), "tipsView.prev");
+        EXPECT_TRUE(markWhole());
+        screen->key(Qt::Key_Tab);
+        screen->key(Qt::Key_Return);
+        ASSERT_TRUE(MainScreen::waitFor([tips] { return tips->page() == 2; }));
+        ASSERT_TRUE(tabTo(QStringLiteral("tipsView.close")));
+        EXPECT_TRUE(MainScreen::waitFor([&] { return markWhole(); }));
+
+        ASSERT_TRUE(tabTo(QStringLiteral("historyRow19")));
+        auto *scroll = item(QStringLiteral("contentScrollView"));
+        EXPECT_TRUE(MainScreen::waitFor([&] { return !scroll->property("moving").toBool() && markWhole(); }));
+        EXPECT_TRUE(markWhole());
+    }
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// After the clear-all alert's "Delete" the clear button is disabled: the keyboard goes on to a control that takes
+// it, marked.
+TEST_F(MainScreenKeyboard, AfterClearingTheKeyboardGoesOnFromTheDisabledButton)
+{
+    fill(1, 3);
+    open();
+    ASSERT_TRUE(tabTo(QStringLiteral("clearHistoryButton")));
+    screen->key(Qt::Key_Space);
+    ASSERT_TRUE(MainScreen::waitFor([&] { return alertOpen(); }));
+    screen->key(Qt::Key_Tab);
+    screen->key(Qt::Key_Space);
+    screens::HistoryListView *history = screen->content().historyList();
+    ASSERT_TRUE(MainScreen::waitFor([&] { return history->histories()->count() == 0 && alertClosed(); }));
+    EXPECT_TRUE(MainScreen::waitFor([&] { return focusItem() && focusItem()->isEnabled() && markedAsFocused(); }))
+        << focused().toStdString();
+    EXPECT_TRUE(markedAsFocused());
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// The list follows the keyboard only: a mouse user who scrolled down, opened a row and closed it by a click keeps
+// the place, though the keyboard had been in the list.
+TEST_F(MainScreenKeyboard, TheListScrollsToTheFocusOnlyWhenTheKeyboardMovedIt)
+{
+    PublicSettings::shared().setMoveButtonsToBottom(true);
+    fill(0, 20);
+    open();
+    screen->key(Qt::Key_Tab);
+    ASSERT_EQ(focused().toStdString(), "favoriteListView.settings");
+    auto *scroll = item(QStringLiteral("contentScrollView"));
+    QQuickItem *row = item(QStringLiteral("historyRow19"));
+    const QRectF window(0, 0, screen->window()->width(), screen->window()->height() - 150);
+    for (int i = 0; i < 10 && !window.contains(frame(row)); ++i) {
+        const QPoint from(screen->window()->width() / 2, screen->window()->height() / 2);
+        screen->drag(main_screen::Pointer::Mouse, from, from - QPoint(0, 300));
+        ASSERT_TRUE(MainScreen::waitFor([scroll] { return !scroll->property("moving").toBool(); }));
+    }
+    ASSERT_TRUE(window.contains(frame(row)));
+    const double scrolled = scroll->property("contentY").toDouble();
+    screen->click(row);
+    const QString detail = QStringLiteral("historyDetailSheet");
+    ASSERT_TRUE(screen->waitForSheet(detail));
+    // A click on the dimmed window above the sheet.
+    QTest::mouseClick(screen->window(), Qt::LeftButton, Qt::NoModifier, QPoint(screen->window()->width() / 2, 4));
+    ASSERT_TRUE(MainScreen::waitFor([&] { return screen->isSheetClosed(detail); }));
+    letMainQueueRun(0.5);
+    EXPECT_EQ(scroll->property("contentY").toDouble(), scrolled);
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// The star of a history entry's sheet makes the entry a favourite, and its row goes; when the sheet closes, the
+// keyboard is on the favourite's new row.
+TEST_F(MainScreenKeyboard, AfterTheStarTheKeyboardIsOnTheNewFavourite)
+{
+    fill(1, 2);
+    open();
+    ASSERT_TRUE(openFirstHistoryRow()); // "history 1"
+    ASSERT_TRUE(tabTo(QStringLiteral("favoriteRow"), 12));
+    screen->key(Qt::Key_Return);
+    ASSERT_TRUE(screen->waitForSheet(QStringLiteral("titlePrompt")));
+    screen->key(Qt::Key_Return);
+    ASSERT_TRUE(MainScreen::waitFor([&] { return screen->content().favoriteList()->favorites()->count() == 2; }));
+    ASSERT_TRUE(MainScreen::waitFor([&] { return screen->isSheetClosed(QStringLiteral("titlePrompt")); }));
+    const QString detail = QStringLiteral("historyDetailSheet");
+    screen->key(Qt::Key_Escape);
+    ASSERT_TRUE(MainScreen::waitFor([&] { return screen->isSheetClosed(detail); }));
+    EXPECT_EQ(focused().toStdString(), "favoriteSlot0");
+    QObject *row = focusItem() ? focusItem()->property("view").value<QObject *>() : nullptr;
+    EXPECT_EQ(row ? row->property("url").toString() : QString(), QStringLiteral("history 1"));
+    EXPECT_TRUE(markedAsFocused());
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 

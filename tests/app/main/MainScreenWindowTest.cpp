@@ -33,17 +33,6 @@ protected:
     double scrolled() const { return item(QStringLiteral("contentScrollView"))->property("contentY").toDouble(); }
     bool scrolling() const { return item(QStringLiteral("contentScrollView"))->property("moving").toBool(); }
 
-    // The favourites in their stored order, read afresh from the file.
-    static QStringList storedFavoriteOrder()
-    {
-        platform::store::ModelContext reader(DataModel::shared().modelContainer());
-        QStringList order;
-        for (const Favorite *favorite :
-             reader.fetch<Favorite>({{QStringLiteral("orderIndex"), platform::store::SortOrder::reverse}}))
-            order << favorite->url();
-        return order;
-    }
-
     std::shared_ptr<platform::MemoryPasteboard> pasteboard;
     std::shared_ptr<platform::Pasteboard> previousPasteboard;
 };
