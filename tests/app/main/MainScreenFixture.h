@@ -38,9 +38,9 @@ protected:
         main().save();
     }
 
-    MainScreen &open()
+    MainScreen &open(QSize size = QSize(390, 844))
     {
-        screen = std::make_unique<MainScreen>(sandbox, environment, main());
+        screen = std::make_unique<MainScreen>(sandbox, environment, main(), size);
         EXPECT_TRUE(screen->ready()) << screen->errors().join('\n').toStdString();
         return *screen;
     }
