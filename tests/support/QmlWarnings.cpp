@@ -49,9 +49,17 @@ bool isQmlWarning(QtMsgType type, const QMessageLogContext &context, const QStri
     return false;
 }
 
+// Qt's own QML, not ours: under OpenGL, Qt 6.4's blur (inside every drop shadow) at times looks up a member that the
+// shader it generated does not declare, whatever the shadow's settings.
+bool isQtsOwn(const QString &message)
+{
+    return message.contains(QLatin1String("Qt5Compat/GraphicalEffects/GaussianBlur.qml:")) &&
+           message.endsWith(QLatin1String("QML ShaderEffect: Cannot find member data"));
+}
+
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (isQmlWarning(type, context, message)) {
+    if (isQmlWarning(type, context, message) && !isQtsOwn(message)) {
         Record &r = record();
         QMutexLocker lock(&r.mutex);
         const bool expected = std::any_of(r.expected.cbegin(), r.expected.cend(),
