@@ -17,7 +17,6 @@ namespace {
 struct Record {
     QMutex mutex;
     QStringList seen;
-    QStringList expected;
     bool inTest = false;
 };
 
@@ -62,9 +61,7 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
     if (isQmlWarning(type, context, message) && !isQtsOwn(message)) {
         Record &r = record();
         QMutexLocker lock(&r.mutex);
-        const bool expected = std::any_of(r.expected.cbegin(), r.expected.cend(),
-                                          [&message](const QString &text) { return message.contains(text); });
-        if (r.inTest && !expected)
+        if (r.inTest)
             r.seen << message;
     }
     if (previousHandler)
@@ -113,21 +110,6 @@ QStringList qmlWarningsOfThisTest()
     Record &r = record();
     QMutexLocker lock(&r.mutex);
     return r.seen;
-}
-
-QmlWarningExpected::QmlWarningExpected(QString text)
-    : m_text(std::move(text))
-{
-    Record &r = record();
-    QMutexLocker lock(&r.mutex);
-    r.expected << m_text;
-}
-
-QmlWarningExpected::~QmlWarningExpected()
-{
-    Record &r = record();
-    QMutexLocker lock(&r.mutex);
-    r.expected.removeOne(m_text);
 }
 
 } // namespace testing_support

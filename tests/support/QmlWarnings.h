@@ -12,17 +12,4 @@ void failTestsOnQmlWarnings();
 // The QML warnings seen since the running test started.
 QStringList qmlWarningsOfThisTest();
 
-// While one lives, a QML warning that contains the text is expected: it fails nothing. For the tests of our own
-// reports of a broken QML file.
-class QmlWarningExpected {
-public:
-    explicit QmlWarningExpected(QString text);
-    ~QmlWarningExpected();
-    QmlWarningExpected(const QmlWarningExpected &) = delete;
-    QmlWarningExpected &operator=(const QmlWarningExpected &) = delete;
-
-private:
-    QString m_text;
-};
-
 } // namespace testing_support
