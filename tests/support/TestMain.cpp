@@ -1,4 +1,5 @@
 #include "HelperProgram.h"
+#include "QmlWarnings.h"
 #include "Renderer.h"
 #include "QtLeaksIgnored.h"
 
@@ -32,5 +33,6 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication application(argc, argv);
     testing_support::checkRendererOfEveryWindow();
+    testing_support::failTestsOnQmlWarnings();
     return RUN_ALL_TESTS();
 }

@@ -25,12 +25,27 @@ ScanOverlayView::ScanOverlayView(platform::Binding<bool> noCameraPermission, pla
     m_darkTheme->setDark(true);
     m_lightTheme->setDark(false);
     m_noCameraPermission.onChange(this, [this] { emit noCameraPermissionChanged(); });
+    connect(this, &ScanOverlayView::noCameraPermissionChanged, this, &ScanOverlayView::messageChanged);
+    connect(this, &ScanOverlayView::noCameraChanged, this, &ScanOverlayView::messageChanged);
     WendricCommon::addCloseIndicator(*m_presentation, environment);
 }
 
 QString ScanOverlayView::torchSymbol() const
 {
     return m_isTorchOn ? QStringLiteral("flashlight.on.fill") : QStringLiteral("flashlight.off.fill");
+}
+
+// The refused permission comes first: it is what the user can mend.
+QString ScanOverlayView::messageSymbol() const
+{
+    return noCameraPermission() ? QStringLiteral("hand.raised.palm.facing.fill") : QStringLiteral("video.slash.fill");
+}
+
+QString ScanOverlayView::messageText() const
+{
+    if (noCameraPermission())
+        return localized(QStringLiteral("Camera access is required to scan QR codes."));
+    return m_noCamera ? localized(QStringLiteral("No camera found")) : QString();
 }
 
 QString ScanOverlayView::localized(const QString &key) const
@@ -40,8 +55,10 @@ QString ScanOverlayView::localized(const QString &key) const
 
 void ScanOverlayView::appear()
 {
-    if (const auto device = platform::CameraSystem::shared().defaultVideoDevice())
+    const auto device = platform::CameraSystem::shared().defaultVideoDevice();
+    if (device)
         setHasTorch(device->hasTorch());
+    platform::assignProperty(m_noCamera, device == nullptr, this, &ScanOverlayView::noCameraChanged);
 }
 
 void ScanOverlayView::toggleTorch()

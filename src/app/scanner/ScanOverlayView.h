@@ -12,8 +12,9 @@
 
 namespace app {
 
-// What the scanner sheet draws over the camera picture: the hint, the viewfinder and the torch button, or, when
-// camera access is denied, the message with the button to the desktop's camera settings.
+// What the scanner sheet draws over the camera picture: the hint, the viewfinder and the torch button; or, when
+// camera access is denied, the message with the button to the desktop's camera settings; or, where there is no
+// camera at all, a message that says so in place of a black picture.
 class ScanOverlayView : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(ScanOverlayViewObject)
@@ -22,6 +23,14 @@ class ScanOverlayView : public QObject {
     Q_PROPERTY(bool isTorchOn READ isTorchOn NOTIFY isTorchOnChanged)
     Q_PROPERTY(bool hasTorch READ hasTorch NOTIFY hasTorchChanged)
     Q_PROPERTY(QString torchSymbol READ torchSymbol NOTIFY isTorchOnChanged)
+    // Found on appearing: the default camera is missing.
+    Q_PROPERTY(bool noCamera READ noCamera NOTIFY noCameraChanged)
+    // The message in place of the scanning layer, while there is one: its symbol and text.
+    Q_PROPERTY(bool showsMessage READ showsMessage NOTIFY messageChanged)
+    Q_PROPERTY(QString messageSymbol READ messageSymbol NOTIFY messageChanged)
+    Q_PROPERTY(QString messageText READ messageText NOTIFY messageChanged)
+    // Only a refused permission is mended in the settings.
+    Q_PROPERTY(bool offersSettings READ offersSettings NOTIFY messageChanged)
     // Where the desktop has no camera settings page we know, the permission message shows no button.
     Q_PROPERTY(bool canOpenSettings READ canOpenSettings CONSTANT)
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
@@ -39,6 +48,11 @@ public:
     bool isTorchOn() const { return m_isTorchOn; }
     bool hasTorch() const { return m_hasTorch; }
     QString torchSymbol() const;
+    bool noCamera() const { return m_noCamera; }
+    bool showsMessage() const { return noCameraPermission() || m_noCamera; }
+    QString messageSymbol() const;
+    QString messageText() const;
+    bool offersSettings() const { return noCameraPermission() && m_canOpenSettings; }
     bool canOpenSettings() const { return m_canOpenSettings; }
     platform::Environment *environment() const { return m_environment; }
     platform::PresentationOptions *presentation() const { return m_presentation; }
@@ -46,7 +60,8 @@ public:
     platform::Theme *lightTheme() const { return m_lightTheme; }
 
     Q_INVOKABLE QString localized(const QString &key) const;
-    // The scanning form has appeared: the torch button shows where the default camera has a torch.
+    // The scanning form has appeared: the torch button shows where the default camera has a torch; without a
+    // camera the message takes the scanning form's place.
     Q_INVOKABLE void appear();
     Q_INVOKABLE void toggleTorch();
     Q_INVOKABLE void openSettings();
@@ -55,6 +70,8 @@ signals:
     void noCameraPermissionChanged();
     void isTorchOnChanged();
     void hasTorchChanged();
+    void noCameraChanged();
+    void messageChanged();
 
 private:
     void setIsTorchOn(bool on);
@@ -67,6 +84,7 @@ private:
     platform::Theme *m_lightTheme = nullptr;
     bool m_isTorchOn = false;
     bool m_hasTorch = false;
+    bool m_noCamera = false;
     bool m_canOpenSettings = false;
 };
 

@@ -4,7 +4,8 @@ import Vellumo.Platform
 import Vellumo.App
 
 // Over the camera picture: the hint at the top, the viewfinder mark in the middle and the torch button at the
-// bottom; or, when camera access is denied, the message with the button to the desktop's camera settings.
+// bottom; or, when camera access is denied or there is no camera, a message (with the button to the desktop's
+// camera settings where access is what is missing).
 Item {
     id: root
     objectName: "scanOverlayView"
@@ -21,7 +22,7 @@ Item {
         id: scanning
         objectName: "scanningForm"
         anchors.fill: parent
-        visible: !root.overlay.noCameraPermission
+        visible: !root.overlay.showsMessage
 
         Component.onCompleted: if (visible) root.overlay.appear()
         onVisibleChanged: if (visible) root.overlay.appear()
@@ -96,7 +97,7 @@ Item {
     Rectangle {
         objectName: "permissionForm"
         anchors.fill: parent
-        visible: root.overlay.noCameraPermission
+        visible: root.overlay.showsMessage
         color: "black"
 
         // The picture behind takes no touches while the message shows.
@@ -112,7 +113,7 @@ Item {
                 objectName: "permissionSymbol"
                 anchors.horizontalCenter: parent.horizontalCenter
                 padding: root.defaultPadding
-                name: "hand.raised.palm.facing.fill"
+                name: root.overlay.messageSymbol
                 size: 60
                 color: "white"
             }
@@ -120,7 +121,7 @@ Item {
                 objectName: "permissionText"
                 width: parent.width
                 padding: root.defaultPadding
-                text: root.overlay.localized("Camera access is required to scan QR codes.")
+                text: root.overlay.messageText
                 font: root.theme.title3
                 color: "white"
                 wrapMode: Text.Wrap
@@ -131,7 +132,7 @@ Item {
                 objectName: "openSettingsButton"
                 focusTheme: root.theme
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: root.overlay.canOpenSettings
+                visible: root.overlay.offersSettings
                 padding: 8
                 onClicked: root.overlay.openSettings()
                 contentItem: Text {

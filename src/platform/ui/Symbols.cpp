@@ -52,6 +52,7 @@ constexpr Symbols::Entry table[] = {
     {"star.fill", "star", 0xe838},
     {"trash", "delete_outline", 0xe92e},
     {"tray.fill", "inbox", 0xe156},
+    {"video.slash.fill", "videocam_off", 0xe04c},
     {"viewfinder", "crop_free", 0xe3c2},
     {"wand.and.sparkles", "auto_fix_high", 0xe663},
     {"widget.small.badge.plus", "widgets", 0xe1bd},

@@ -30,7 +30,8 @@ Item {
         id: card
         objectName: "toastCard"
         anchors.centerIn: parent
-        width: Math.max(180, column.implicitWidth + 60)
+        // As wide as its text needs, up to the window's width less a margin on each side, where the text wraps.
+        width: Math.max(180, Math.min(Math.max(symbol.width, label.implicitWidth), root.width - 2 * 16 - 60) + 60)
         height: column.implicitHeight + 60
         opacity: root.presented ? 1 : 0
         visible: opacity > 0
@@ -47,8 +48,10 @@ Item {
         Column {
             id: column
             anchors.centerIn: parent
+            width: card.width - 60
             spacing: 12
             SystemImage {
+                id: symbol
                 objectName: "toastSymbol"
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: root.object.systemImageName
@@ -56,11 +59,14 @@ Item {
                 color: root.theme.primary
             }
             Text {
+                id: label
                 objectName: "toastText"
-                anchors.horizontalCenter: parent.horizontalCenter
+                width: parent.width
                 text: root.object.text
                 font: root.theme.title3
                 color: root.theme.primary
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
             }
         }
     }

@@ -47,6 +47,7 @@ Item {
 
     component QRCard: Item {
         id: qrCard
+        objectName: "qrCard"
         required property QRDetailViewObject view
         implicitHeight: (width - 16) * qrImage.aspectRatio + 16
 
@@ -64,6 +65,17 @@ Item {
                 anchors.margins: 8
                 opacity: 0.9
                 image: qrCard.view.viewObject.qrImage
+            }
+            Text {
+                objectName: "qrCardNote"
+                anchors.centerIn: parent
+                width: parent.width - 32
+                visible: !qrCard.view.viewObject.hasQRImage
+                text: qrCard.view.localized("Too long for a QR code")
+                font: qrCard.view.environment.theme.body
+                color: Qt.rgba(0, 0, 0, 0.6)
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
             }
         }
         DropShadow {

@@ -45,6 +45,8 @@ class QRDetailViewObject : public QObject {
     Q_PROPERTY(QString url READ url NOTIFY urlChanged)
     // Replaced only together with url, so urlChanged announces it too.
     Q_PROPERTY(QImage qrImage READ qrImage NOTIFY urlChanged)
+    // False for a text no QR code can hold: the card then says so.
+    Q_PROPERTY(bool hasQRImage READ hasQRImage NOTIFY urlChanged)
 
 public:
     static constexpr qreal qrImageSize = 1000;
@@ -81,6 +83,7 @@ public:
     bool hasTitle() const { return m_title.has_value(); }
     QString url() const { return m_url; }
     QImage qrImage() const { return m_qrImage; }
+    bool hasQRImage() const { return !m_qrImage.isNull(); }
     // The text and its image change together.
     void setURL(const QString &url, const QImage &qrImage);
 

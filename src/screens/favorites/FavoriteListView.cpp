@@ -244,22 +244,24 @@ void FavoriteListView::buildDetailSheet()
     Favorite *favorite = selectedFavorite();
     if (!favorite)
         return;
-    if (m_detailSheet)
-        m_detailSheet->deleteLater();
-    QPointer<FavoriteListView> self(this);
-    platform::Environment *sheetEnvironment = m_environment ? m_environment->makePresentationChild(
-                                                                  [self] {
-                                                                      if (self)
-                                                                          self->setIsPresentedDetailSheet(false);
-                                                                  },
-                                                                  this)
-                                                            : nullptr;
+    const QPointer<QRDetailView> previous = m_detailSheet;
+    // One environment for every sheet, as the sheets' drawing outlives each screen by a turn or two.
+    if (!m_sheetEnvironment && m_environment) {
+        QPointer<FavoriteListView> self(this);
+        m_sheetEnvironment = m_environment->makePresentationChild(
+            [self] {
+                if (self)
+                    self->setIsPresentedDetailSheet(false);
+            },
+            this);
+    }
     m_detailSheet = new QRDetailView(!m_deleted, detailCallbacks(),
                                      QRDetailView::viewObjectFactory(favorite->uuid(), favorite->title(), favorite->url()),
-                                     sheetEnvironment, QRDetailView::Build::Application, nullptr, this);
-    if (sheetEnvironment)
-        sheetEnvironment->setParent(m_detailSheet);
+                                     m_sheetEnvironment, QRDetailView::Build::Application, nullptr, this);
     emit favoriteDetailSheetChanged();
+    // Only now, so that the sheet drawing the old screen lets go of it before it goes.
+    if (previous)
+        previous->deleteLater();
 }
 
 } // namespace screens

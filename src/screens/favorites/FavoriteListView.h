@@ -125,6 +125,7 @@ private:
     std::optional<Selection> m_selected;
     bool m_deleted = false;
     QPointer<QRDetailView> m_detailSheet;
+    platform::Environment *m_sheetEnvironment = nullptr;
 };
 
 } // namespace screens

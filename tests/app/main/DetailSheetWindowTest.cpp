@@ -1,6 +1,7 @@
 #include "app/main/MainScreen.h"
 #include "app/services/ServicesFixture.h"
 
+#include "platform/activity/InMemoryActivityCenter.h"
 #include "platform/activity/NotificationActivityCenter.h"
 #include "platform/services/URLOpener.h"
 #include "platform/ui/Haptics.h"
@@ -24,11 +25,11 @@ protected:
     DetailSheetWindow() { PublicSettings::shared().setHideOnboarding(true); }
     ~DetailSheetWindow() override { screen.reset(); }
 
-    void openDetail(const QString &text)
+    void openDetail(const QString &text, QSize size = QSize(390, 844))
     {
         addHistory(text);
         main().save();
-        screen = std::make_unique<MainScreen>(sandbox, environment, main());
+        screen = std::make_unique<MainScreen>(sandbox, environment, main(), size);
         ASSERT_TRUE(screen->ready()) << screen->errors().join('\n').toStdString();
         QQuickItem *row = screen->find<QQuickItem>(QStringLiteral("historyRow0"));
         ASSERT_NE(row, nullptr);
@@ -294,5 +295,68 @@ TEST_F(DetailSheetWindow, OpenLinkAndOpenWithSayWhenTheDesktopCouldNotOpenTheLin
     EXPECT_EQ(testing_support::readTextFile(bin + QStringLiteral("/opened")), QString(link + '\n').repeated(4));
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
+
+class DetailSheetSizes : public DetailSheetWindow, public ::testing::WithParamInterface<QSize> {
+protected:
+    // The text is shown whole, on one line or wrapped, and lies inside the frame.
+    static bool fitsInside(const QQuickItem *text, const QRectF &outer)
+    {
+        return text && text->isVisible() && text->property("contentWidth").toDouble() <= text->width() + 0.5 &&
+               !text->property("truncated").toBool() && outer.contains(frame(text));
+    }
+};
+
+// A text longer than a QR code holds keeps the card of a code, square, and says on it why it is blank.
+TEST_P(DetailSheetSizes, ATextTooLongForACodeSaysSoOnItsCard)
+{
+    ASSERT_NO_FATAL_FAILURE(openDetail(QString(4000, QLatin1Char('w')), GetParam()));
+    QQuickItem *card = inSheet(QStringLiteral("qrCard"));
+    QQuickItem *note = inSheet(QStringLiteral("qrCardNote"));
+    ASSERT_TRUE(card && note);
+    EXPECT_GT(card->width(), 100);
+    EXPECT_NEAR(card->height(), card->width(), 1);
+    EXPECT_EQ(note->property("text").toString().toStdString(), "Too long for a QR code");
+    EXPECT_TRUE(fitsInside(note, frame(card)));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// A toast's text wraps inside its card, and the card inside the window; a code that could be drawn has no note.
+TEST_P(DetailSheetSizes, AToastWrapsInsideItsCard)
+{
+    const auto center = std::make_shared<platform::InMemoryActivityCenter>();
+    center->enabled = false;
+    const auto previousCenter = platform::ActivityCenter::setShared(center);
+    const auto restore = qScopeGuard([&] {
+        screen.reset();
+        platform::ActivityCenter::setShared(previousCenter);
+    });
+    ASSERT_NO_FATAL_FAILURE(openDetail(QStringLiteral("No one is told"), GetParam()));
+    QQuickItem *note = screen->inSheet(sheetName, QStringLiteral("qrCardNote"));
+    EXPECT_TRUE(!note || !note->isVisible());
+    screens::QRDetailView *detail = screen->content().historyList()->detailView();
+    ASSERT_NE(detail, nullptr);
+    const qsizetype index = detail->toasts().indexOf(detail->activityErrorToast());
+    ASSERT_GE(index, 0);
+    QQuickItem *toast = inSheet(QStringLiteral("toast%1").arg(index));
+    ASSERT_NE(toast, nullptr);
+    auto *card = toast->findChild<QQuickItem *>(QStringLiteral("toastCard"));
+    auto *text = toast->findChild<QQuickItem *>(QStringLiteral("toastText"));
+    ASSERT_TRUE(card && text);
+    QQuickItem *row = inSheet(QStringLiteral("liveActivityRow"));
+    ASSERT_TRUE(scrollIntoView(row));
+
+    screen->click(row);
+    ASSERT_TRUE(MainScreen::waitFor([card] { return card->opacity() == 1; }));
+    EXPECT_EQ(text->property("text").toString().toStdString(), "Live Activities are not available");
+    const QRectF window(0, 0, screen->window()->width(), screen->window()->height());
+    EXPECT_TRUE(window.contains(frame(card))) << frame(card).width();
+    EXPECT_TRUE(fitsInside(text, frame(card)));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, DetailSheetSizes, ::testing::Values(QSize(390, 844), QSize(320, 480)),
+                         [](const auto &info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 } // namespace

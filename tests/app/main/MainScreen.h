@@ -10,6 +10,7 @@
 #include "app/main/ContentView.h"
 #include "platform/store/ModelContext.h"
 #include "platform/ui/harness/QmlHarness.h"
+#include "support/QmlWarnings.h"
 #include "support/TestEnvironment.h"
 
 #include <QPointingDevice>
@@ -48,19 +49,18 @@ public:
         if (!m_clock)
             sandbox.clock().uninstall();
         testing_support::deliverEveryTouchMove();
-        m_previousHandler = qInstallMessageHandler(&MainScreen::collectWarning);
-        warnings().clear();
+        m_warningsBefore = testing_support::qmlWarningsOfThisTest().size();
         m_application = std::make_unique<app::VellumoApp>(&environment);
         m_application->launch({}, &context);
         m_window = m_application->openWindow();
         if (!m_window) {
-            warnings() << QStringLiteral("The main window did not load.");
+            m_failure = QStringLiteral("The main window did not load.");
             return;
         }
         m_window->resize(size);
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window)) {
-            warnings() << QStringLiteral("The main window was never exposed.");
+            m_failure = QStringLiteral("The main window was never exposed.");
             m_window = nullptr;
             return;
         }
@@ -77,7 +77,6 @@ public:
             QCoreApplication::processEvents();
         }
         m_application.reset();
-        qInstallMessageHandler(m_previousHandler);
     }
 
     MainScreen(const MainScreen &) = delete;
@@ -88,7 +87,13 @@ public:
     app::VellumoApp &application() { return *m_application; }
     app::ContentView &content() { return *m_application->contentView(); }
     // The QML warnings and errors seen since the window was made.
-    QStringList errors() const { return warnings(); }
+    QStringList errors() const
+    {
+        QStringList seen = testing_support::qmlWarningsOfThisTest().mid(m_warningsBefore);
+        if (!m_failure.isEmpty())
+            seen << m_failure;
+        return seen;
+    }
 
     // The first object of that name in the window: items (popups' included) and the objects they hold.
     template <typename T = QObject>
@@ -242,28 +247,14 @@ public:
     }
 
 private:
-    static QStringList &warnings()
-    {
-        static QStringList list;
-        return list;
-    }
-    static void collectWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        const QLatin1String category(context.category ? context.category : "");
-        if (type != QtDebugMsg && type != QtInfoMsg &&
-            (category.startsWith(QLatin1String("qml")) || category.startsWith(QLatin1String("js")) ||
-             message.contains(QLatin1String("qrc:/"))))
-            warnings() << message;
-        fprintf(stderr, "%s\n", qPrintable(message));
-    }
-
     platform::store::ModelContext *m_context;
     platform::ManualClock *m_clock;
     std::unique_ptr<app::VellumoApp> m_application;
     QQuickWindow *m_window = nullptr;
     QPoint m_last;
     std::optional<QTest::QTouchEventSequence> m_touch;
-    QtMessageHandler m_previousHandler = nullptr;
+    qsizetype m_warningsBefore = 0;
+    QString m_failure;
 };
 
 } // namespace main_screen

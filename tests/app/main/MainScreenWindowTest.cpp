@@ -1,10 +1,16 @@
 #include "app/main/MainScreenFixture.h"
 
+#include "app/importbar/TopButtonsView.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/ui/Pasteboard.h"
 #include "records/settings/PublicSettings.h"
 #include "screens/favorites/FavoriteList18.h"
+#include "screens/favorites/FavoriteListView.h"
+#include "screens/history/HistoryListView.h"
 
+#include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
 
 using namespace records;
 
@@ -301,6 +307,77 @@ TEST_F(MainScreenSheets, EscapeClosesTheSettingsAfterTheSheetOverThemCloses)
     screen->key(Qt::Key_Escape);
     EXPECT_TRUE(MainScreen::waitFor([this] { return !screen->content().isPresentingSettings(); }));
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// Without a camera the scanner sheet says so where the picture would be, under its drag indicator, and closes by
+// the keyboard; in the smallest window too.
+TEST_F(MainScreenSheets, WithoutACameraTheScannerSaysSo)
+{
+    const auto previousCameras = platform::CameraSystem::setShared(std::make_shared<platform::StaticCameraSystem>());
+    const auto restore = qScopeGuard([&] {
+        screen.reset();
+        platform::CameraSystem::setShared(previousCameras);
+    });
+    for (const QSize size : {QSize(390, 844), QSize(320, 480)}) {
+        SCOPED_TRACE(size.width());
+        open(size);
+        screen->click(item(QStringLiteral("scanButton")));
+        ASSERT_TRUE(screen->waitForSheet(QStringLiteral("scannerSheet")));
+        QQuickItem *message = screen->inSheet(QStringLiteral("scannerSheet"), QStringLiteral("permissionText"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(MainScreen::waitFor([&] { return onScreen(message); }));
+        EXPECT_EQ(message->property("text").toString().toStdString(), "No camera found");
+        EXPECT_LE(message->property("contentWidth").toDouble(), message->width());
+        EXPECT_TRUE(onScreen(screen->inSheet(QStringLiteral("scannerSheet"), QStringLiteral("permissionSymbol"))));
+        EXPECT_TRUE(onScreen(screen->inSheet(QStringLiteral("scannerSheet"), QStringLiteral("sheetDragIndicator"))));
+        EXPECT_FALSE(onScreen(screen->inSheet(QStringLiteral("scannerSheet"), QStringLiteral("viewfinder"))));
+
+        screen->key(Qt::Key_Escape);
+        EXPECT_TRUE(MainScreen::waitFor([this] { return !screen->content().topButtons()->isPresentingScanner(); }));
+        EXPECT_TRUE(MainScreen::waitFor([this] { return screen->isSheetClosed(QStringLiteral("scannerSheet")); }));
+        EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+        screen.reset();
+    }
+}
+
+// A row's detail sheet opened after another's lets the other's screen go without a word from its bindings.
+TEST_F(MainScreenSheets, TheDetailSheetOfASecondRowLetsTheFirstGoQuietly)
+{
+    fill(2, 2);
+    open();
+    screens::FavoriteListView *favorites = screen->content().favoriteList();
+    screens::HistoryListView *history = screen->content().historyList();
+    const struct {
+        const char *first;
+        const char *second;
+        const char *sheet;
+    } lists[] = {
+        {"favoriteSlot0", "favoriteSlot1", "favoriteDetailSheet"},
+        {"historyRow0", "historyRow1", "historyDetailSheet"},
+    };
+    for (const auto &list : lists) {
+        SCOPED_TRACE(list.sheet);
+        const QString sheet = QString::fromLatin1(list.sheet);
+        const auto shown = [&]() -> QObject * {
+            return sheet.startsWith(QLatin1String("favorite")) ? static_cast<QObject *>(favorites->favoriteDetailSheet())
+                                                               : history->detailView();
+        };
+        screen->click(item(QString::fromLatin1(list.first)));
+        ASSERT_TRUE(screen->waitForSheet(sheet));
+        const QPointer<QObject> firstScreen = shown();
+        ASSERT_NE(firstScreen, nullptr);
+        screen->key(Qt::Key_Escape);
+        ASSERT_TRUE(MainScreen::waitFor([&] { return screen->isSheetClosed(sheet); }));
+
+        screen->click(item(QString::fromLatin1(list.second)));
+        ASSERT_TRUE(screen->waitForSheet(sheet));
+        EXPECT_NE(shown(), firstScreen);
+        EXPECT_TRUE(MainScreen::waitFor([&] { return firstScreen.isNull(); }));
+        letMainQueueRun(0.1);
+        EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+        screen->key(Qt::Key_Escape);
+        ASSERT_TRUE(MainScreen::waitFor([&] { return screen->isSheetClosed(sheet); }));
+    }
 }
 
 } // namespace

@@ -180,7 +180,7 @@ TEST(UiSymbols, EverySymbolTheScreensNameHasAGlyphInTheIconFont)
         "hand.point.up.left", "hand.raised.fill", "hand.raised.palm.facing.fill", "heart.fill", "icloud",
         "icon.open", "lock.fill", "lock.open.fill", "photo.stack", "plus", "plus.square.dashed",
         "puzzlepiece.extension", "qrcode", "qrcode.viewfinder", "questionmark.diamond.fill", "safari",
-        "square.and.arrow.down", "square.and.arrow.up", "star", "star.fill", "trash", "tray.fill", "viewfinder",
+        "square.and.arrow.down", "square.and.arrow.up", "star", "star.fill", "trash", "tray.fill", "video.slash.fill", "viewfinder",
         "wand.and.sparkles", "widget.small.badge.plus", "xmark"};
     QFont font(platform::Symbols::fontFamily());
     font.setPixelSize(24);
