@@ -11,6 +11,7 @@
 #include "platform/store/ModelContext.h"
 #include "platform/ui/PresentedContent.h"
 #include "platform/ui/QmlModules.h"
+#include "platform/ui/WindowActivation.h"
 #include "records/DataModel.h"
 
 #include <QCommandLineParser>
@@ -53,11 +54,18 @@ VellumoApp::VellumoApp(platform::Environment *environment, QObject *parent)
     connect(&m_model, &platform::ApplicationModel::openURL, this, &VellumoApp::receiveURL);
     connect(&m_model, &platform::ApplicationModel::performShortcutItem, this,
             [this](const QString &type) { m_sceneDelegate.performActionForShortcutItem(type); });
+    // What another program hands over is done where the user sees it.
+    connect(&m_model, &platform::ApplicationModel::activationRequested, this,
+            [this](const QString &startupId, const QString &activationToken) {
+                platform::bringForward(m_window, startupId, activationToken);
+            });
 }
 
 VellumoApp::~VellumoApp()
 {
-    // The window goes before the screen it shows.
+    // The window goes before the screen it shows, and closes nothing as it goes: a window that was active goes to the
+    // background on its way out, when its items are gone already.
+    m_dismissPresented = nullptr;
     m_engine.reset();
 }
 
@@ -179,6 +187,7 @@ QQuickWindow *VellumoApp::openWindow()
                                                      : qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
     if (!window)
         return nullptr;
+    m_window = window;
     m_dismissPresented = [window = QPointer<QQuickWindow>(window)] { platform::dismissPresentedContent(window); };
     m_environment->followWindow(window);
     return window;

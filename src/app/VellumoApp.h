@@ -88,6 +88,7 @@ private:
     ContentView *m_contentView = nullptr;
     std::function<void()> m_dismissPresented;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QPointer<QQuickWindow> m_window;
 };
 
 } // namespace app

@@ -8,17 +8,21 @@
 #include "records/DataMigrationPlan.h"
 #include "records/DataModel.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <sys/socket.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -209,6 +213,45 @@ TEST(VellumoProgram, AWindowStoppedForAWhileCarriesOutAHandedURLOnce)
 
     awaitLaterURL(env, log);
     EXPECT_EQ(timesCarriedOut(log, url), 1) << readTextFile(log).toStdString();
+}
+
+TEST(VellumoProgram, AWindowQuittingOnATerminationSignalCarriesOutEveryURLItsSenderWasToldItTook)
+{
+    testing_support::Sandbox sandbox;
+    const QString log = sandbox.path() + "/urls.log";
+    const QProcessEnvironment env = windowEnvironment(sandbox, log);
+    const QString socketPath = sandbox.runtimeFolder() + "/vellumo/instance";
+    // The sender's word reaches the window at a different point of its quitting each time, from before its event
+    // loop ends to its last moments; wherever it lands, the sender learns whether it was carried out.
+    for (const int delayMs : {0, 1, 2, 4, 8, 16, 32, 64, 128}) {
+        SCOPED_TRACE(delayMs);
+        QFile::remove(log);
+        QProcess window;
+        startWindow(window, env, log);
+        const QString url = QString("vellumo://showItemWith?id=QUIT%1").arg(delayMs);
+        QLocalSocket sender;
+        sender.connectToServer(socketPath);
+        ASSERT_TRUE(sender.waitForConnected(30000));
+        QByteArray payload;
+        QDataStream request(&payload, QIODevice::WriteOnly);
+        request << QStringList{url};
+        QByteArray frame;
+        QDataStream length(&frame, QIODevice::WriteOnly);
+        length << quint32(payload.size());
+        sender.write(frame + payload);
+        ASSERT_TRUE(sender.waitForBytesWritten(30000));
+        QByteArray answer;
+        while (answer.size() < 2 && sender.waitForReadyRead(30000))
+            answer += sender.readAll();
+        ASSERT_EQ(answer, "ok");
+
+        ::kill(pid_t(window.processId()), SIGTERM);
+        QThread::msleep(delayMs);
+        const bool letGo = ::send(int(sender.socketDescriptor()), "go", 2, MSG_NOSIGNAL) == 2;
+        ASSERT_TRUE(window.waitForFinished(60000));
+        EXPECT_EQ(window.exitCode(), 0) << window.readAllStandardError().toStdString();
+        EXPECT_EQ(timesCarriedOut(log, url), letGo ? 1 : 0) << readTextFile(log).toStdString();
+    }
 }
 
 TEST(VellumoProgram, AURLAsLongAsTheCommandLineTakesIsCarriedOut)

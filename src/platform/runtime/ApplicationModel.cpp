@@ -3,6 +3,7 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/PrivateFiles.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
@@ -19,10 +20,12 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform {
@@ -40,11 +43,26 @@ constexpr int maxOpenConnections = 32;
 constexpr int maxPendingConnections = 16;
 constexpr int retryMilliseconds = 100;
 
+// What a desktop gives a program it starts so that the program's window may take the focus: the startup id on X,
+// the activation token on Wayland. Only short printable texts are handed on.
+constexpr qsizetype maxTokenLength = 1024;
+const char *const startupIdVariable = "DESKTOP_STARTUP_ID";
+const char *const activationTokenVariable = "XDG_ACTIVATION_TOKEN";
+
+QString validToken(const QString &token)
+{
+    const bool valid = token.size() <= maxTokenLength && std::all_of(token.begin(), token.end(), [](QChar c) {
+        return c.unicode() > 0x20 && c.unicode() < 0x7f;
+    });
+    return valid ? token : QString();
+}
+
 QByteArray encode(const QStringList &request)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << request;
+    out << request << validToken(qEnvironmentVariable(startupIdVariable))
+        << validToken(qEnvironmentVariable(activationTokenVariable));
     return bytes;
 }
 
@@ -125,15 +143,44 @@ int openOwnLock(const QString &path, QString *error)
     return -1;
 }
 
+// The program, in a session of its own so that it outlives the one starting it, its output dropped and its errors
+// beside ours; -1 with errno set when it cannot start.
+pid_t startProgram(const QString &program)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    const QByteArray path = QFile::encodeName(program);
+    char *const arguments[] = {const_cast<char *>(path.constData()), nullptr};
+    pid_t pid = -1;
+    const int error = program.contains(QLatin1Char('/'))
+                          ? ::posix_spawn(&pid, path.constData(), &actions, &attributes, arguments, environ)
+                          : ::posix_spawnp(&pid, path.constData(), &actions, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return pid;
+}
+
+} // namespace
+
 // What an instance knows of one connection.
-struct Conversation {
+struct ApplicationModel::Conversation {
+    QPointer<QLocalSocket> socket;
     QByteArray received;
     QStringList request;
+    QString startupId;
+    QString activationToken;
     bool answered = false;
     bool carriedOut = false;
 };
-
-} // namespace
 
 ApplicationModel::ApplicationModel(QString serverName, QObject *parent)
     : QObject(parent)
@@ -141,6 +188,8 @@ ApplicationModel::ApplicationModel(QString serverName, QObject *parent)
 {
     m_watch.setInterval(2000);
     connect(&m_watch, &QTimer::timeout, this, &ApplicationModel::watch);
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ApplicationModel::stopServing);
 }
 
 ApplicationModel::~ApplicationModel()
@@ -220,6 +269,47 @@ ApplicationModel::HandOver ApplicationModel::handOver(const QString &serverName,
     // The instance carries the request out on this word; a send that fails means it never will.
     return ::send(int(socket.socketDescriptor()), carryOut, wordSize, MSG_NOSIGNAL) == wordSize ? HandOver::Taken
                                                                                                   : HandOver::NotTaken;
+}
+
+bool ApplicationModel::openInInstance(const QString &serverName, const QString &program, const QStringList &request,
+                                      int waitMs)
+{
+    const QDeadlineTimer deadline(waitMs);
+    const QString what = request.join(QLatin1Char(' '));
+    pid_t started = -1;
+    for (;;) {
+        switch (handOver(serverName, request, deadline)) {
+        case HandOver::Taken:
+            return true;
+        case HandOver::Unanswered:
+            print(QStringLiteral("The running %1 did not take %2 in time").arg(QFileInfo(program).fileName(), what));
+            return false;
+        case HandOver::NotTaken:
+            break;
+        }
+        if (started < 0) {
+            started = startProgram(program);
+            if (started < 0) {
+                print(QStringLiteral("Could not start %1: %2").arg(program, systemError()));
+                return false;
+            }
+        } else if (started > 0) {
+            int status = 0;
+            if (::waitpid(started, &status, WNOHANG) == started) {
+                // One that found another instance starting ends well; the request then goes to that one.
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                    print(QStringLiteral("%1 ended before it took %2").arg(program, what));
+                    return false;
+                }
+                started = 0;
+            }
+        }
+        if (deadline.hasExpired()) {
+            print(QStringLiteral("No %1 took %2 in time").arg(QFileInfo(program).fileName(), what));
+            return false;
+        }
+        QThread::msleep(retryMilliseconds);
+    }
 }
 
 bool ApplicationModel::listen()
@@ -351,67 +441,108 @@ void ApplicationModel::onNewConnection()
 void ApplicationModel::serve(QLocalSocket *socket)
 {
     ++m_openConnections;
-    connect(socket, &QObject::destroyed, this, [this] {
+    auto conversation = std::make_shared<Conversation>();
+    conversation->socket = socket;
+    m_conversations.push_back(conversation);
+    connect(socket, &QObject::destroyed, this, [this, ended = conversation.get()] {
         --m_openConnections;
+        std::erase_if(m_conversations, [ended](const auto &c) { return c.get() == ended; });
         QMetaObject::invokeMethod(this, &ApplicationModel::onNewConnection, Qt::QueuedConnection);
     });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    auto conversation = std::make_shared<Conversation>();
-    QPointer<QLocalSocket> guard(socket);
-    const auto converse = [this, guard, conversation] {
-        Conversation &c = *conversation;
-        if (!c.answered) {
-            if (c.received.size() < 4)
-                return;
-            quint32 length = 0;
-            QDataStream(c.received) >> length;
-            if (length > maxRequestSize) {
-                guard->abort();
-                guard->deleteLater();
-                return;
-            }
-            if (quint32(c.received.size()) < 4 + length)
-                return;
-            QDataStream in(c.received.mid(4, length));
-            in >> c.request;
-            c.received.remove(0, 4 + length);
-            c.answered = true;
-            guard->write(taken);
-            guard->flush();
-        }
-        // Carried out only on the sender's word: a sender that stopped waiting has closed its end instead.
-        if (c.carriedOut || c.received.size() < wordSize)
+    connect(socket, &QLocalSocket::readyRead, this, [this, conversation] {
+        if (!conversation->socket)
             return;
-        c.carriedOut = c.received.startsWith(carryOut);
-        guard->disconnectFromServer();
-        if (c.carriedOut)
-            deliver(c.request);
-    };
-    connect(socket, &QLocalSocket::readyRead, this, [guard, conversation, converse] {
-        if (!guard)
-            return;
-        conversation->received += guard->readAll();
-        converse();
+        conversation->received += conversation->socket->readAll();
+        converse(*conversation);
     });
     auto *idle = new QTimer(socket);
     idle->setSingleShot(true);
-    connect(idle, &QTimer::timeout, this, [guard, conversation, converse] {
-        if (!guard)
-            return;
-        // What the sender wrote before this point still counts; a word it writes after it fails on its side.
-        const int fd = int(guard->socketDescriptor());
-        ::shutdown(fd, SHUT_RD);
-        conversation->received += guard->readAll();
-        char chunk[4096];
-        for (ssize_t count; (count = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;)
-            conversation->received.append(chunk, count);
-        converse();
-        if (guard) {
-            guard->abort();
-            guard->deleteLater();
-        }
+    connect(idle, &QTimer::timeout, this, [this, conversation] {
+        stopTaking(*conversation);
+        converse(*conversation);
+        end(*conversation);
     });
     idle->start(m_idleTimeout);
+}
+
+void ApplicationModel::converse(Conversation &c)
+{
+    if (!c.socket)
+        return;
+    if (!c.answered) {
+        if (c.received.size() < 4)
+            return;
+        quint32 length = 0;
+        QDataStream(c.received) >> length;
+        if (length > maxRequestSize) {
+            end(c);
+            return;
+        }
+        if (quint32(c.received.size()) < 4 + length)
+            return;
+        // A program on its way out takes no new request; the sender, left without an answer, tries again.
+        if (m_stopped) {
+            end(c);
+            return;
+        }
+        QDataStream in(c.received.mid(4, length));
+        in >> c.request >> c.startupId >> c.activationToken;
+        c.startupId = validToken(c.startupId);
+        c.activationToken = validToken(c.activationToken);
+        c.received.remove(0, 4 + length);
+        c.answered = true;
+        c.socket->write(taken);
+        c.socket->flush();
+    }
+    // Carried out only on the sender's word: a sender that stopped waiting has closed its end instead.
+    if (c.carriedOut || c.received.size() < wordSize)
+        return;
+    c.carriedOut = c.received.startsWith(carryOut);
+    c.socket->disconnectFromServer();
+    if (!c.carriedOut)
+        return;
+    // A window on its way out is not brought forward, only told what was asked of it.
+    if (!m_stopped)
+        emit activationRequested(c.startupId, c.activationToken);
+    deliver(c.request);
+}
+
+void ApplicationModel::stopTaking(Conversation &c)
+{
+    if (!c.socket)
+        return;
+    // What the sender wrote before this point still counts; a word it writes after it fails on its side.
+    const int fd = int(c.socket->socketDescriptor());
+    ::shutdown(fd, SHUT_RD);
+    c.received += c.socket->readAll();
+    char chunk[4096];
+    for (ssize_t count; (count = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;)
+        c.received.append(chunk, count);
+}
+
+void ApplicationModel::end(Conversation &c)
+{
+    if (!c.socket)
+        return;
+    c.socket->abort();
+    c.socket->deleteLater();
+}
+
+void ApplicationModel::stopServing()
+{
+    m_stopped = true;
+    m_watch.stop();
+    // Every sender first learns that no further word is read, so none counts on one written while the others are
+    // carried out; then every word already sent is.
+    const auto conversations = m_conversations;
+    for (const auto &c : conversations)
+        stopTaking(*c);
+    for (const auto &c : conversations) {
+        converse(*c);
+        end(*c);
+    }
+    stopServer();
 }
 
 QStringList ApplicationModel::requestFromArguments(const QStringList &arguments)

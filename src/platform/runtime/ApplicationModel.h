@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
+#include <vector>
+
 #include <sys/types.h>
 
 class QLocalServer;
@@ -35,6 +38,12 @@ public:
 
     // Tries to hand the request to a running instance of the same user within the time; true when one took it.
     static bool sendToRunningInstance(const QString &serverName, const QStringList &request, int timeoutMs = 2000);
+
+    // Hands the request over as a second start of the program does, starting the program when no instance runs, and
+    // waits up to waitMs for the answer: true when an instance took it. Why not is said on the console, where the
+    // program started says its own reasons too.
+    static bool openInInstance(const QString &serverName, const QString &program, const QStringList &request,
+                               int waitMs = 20000);
 
     // Takes the instance and listens; false when another instance holds it or the socket cannot be made (then the
     // lock is left to whoever can listen).
@@ -70,6 +79,9 @@ public:
 signals:
     void openURL(const platform::URL &url);
     void performShortcutItem(const QString &type);
+    // A request from another program is about to be carried out: the window should come forward, with the tokens
+    // that program was given to let it (either may be empty).
+    void activationRequested(const QString &startupId, const QString &activationToken);
 
 private:
     enum class HandOver {
@@ -86,6 +98,13 @@ private:
     void watch();
     void onNewConnection();
     void serve(QLocalSocket *socket);
+    // Ends the conversations as the application quits: carries out every request whose sender has said to, tells
+    // every other sender that it was not taken, and stops listening.
+    void stopServing();
+    struct Conversation;
+    void converse(Conversation &conversation);
+    void stopTaking(Conversation &conversation);
+    void end(Conversation &conversation);
 
     QString m_serverName;
     QLocalServer *m_server = nullptr;
@@ -95,6 +114,8 @@ private:
     int m_openConnections = 0;
     int m_idleTimeout = 5000;
     bool m_lossReported = false;
+    bool m_stopped = false;
+    std::vector<std::shared_ptr<Conversation>> m_conversations; // in the order they came
     QTimer m_watch;
 };
 

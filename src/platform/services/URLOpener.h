@@ -15,6 +15,8 @@ public:
 
     virtual ~URLOpener() = default;
     virtual void open(const URL &url, Completion completion) = 0;
+    // Opens the URL and waits for the answer, for a program that has nothing else to do meanwhile (the intents).
+    virtual bool openAndWait(const URL &url);
 
     static URLOpener &shared();
     static std::shared_ptr<URLOpener> setShared(std::shared_ptr<URLOpener> opener);
@@ -24,12 +26,14 @@ public:
 class DesktopURLOpener : public URLOpener {
 public:
     void open(const URL &url, Completion completion) override;
+    bool openAndWait(const URL &url) override;
 };
 
 // Records what was opened; answers as told (tests).
 class URLOpenerRecorder : public URLOpener {
 public:
     void open(const URL &url, Completion completion) override;
+    bool openAndWait(const URL &url) override;
 
     std::vector<URL> opened;
     bool answer = true;

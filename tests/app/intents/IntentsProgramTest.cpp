@@ -9,12 +9,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStringEncoder>
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -31,6 +36,43 @@ struct ProgramRun {
 
 class IntentsProgramTest : public IntentsFixture {
 protected:
+    // The programs' folders in the sandbox, the single-instance socket among them.
+    QProcessEnvironment sandboxEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VELLUMO_APP_GROUP_DIR", sandbox.appGroup());
+        environment.insert("XDG_CONFIG_HOME", sandbox.path() + "/config");
+        environment.insert("XDG_DATA_HOME", sandbox.path() + "/data");
+        environment.insert("XDG_CACHE_HOME", sandbox.path() + "/cache");
+        environment.insert("XDG_RUNTIME_DIR", sandbox.runtimeFolder());
+        environment.remove("VELLUMO_INSTANCE_NAME");
+        return environment;
+    }
+
+    ProgramRun runProgram(const QString &program, const QProcessEnvironment &environment, const QStringList &arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(90000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    // The window, offscreen, with the trail of the URLs it carries out; running once it has drawn.
+    void startWindow(QProcess &window, QProcessEnvironment environment, const QString &trail)
+    {
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("VELLUMO_URL_LOG", trail);
+        window.setProcessEnvironment(environment);
+        window.start(VELLUMO_BIN_DIR "/vellumo", {});
+        ASSERT_TRUE(window.waitForStarted());
+        ASSERT_TRUE(testing_support::runEventLoopUntil([&] {
+            return testing_support::readTextFile(trail).contains("window drawn") || window.state() != QProcess::Running;
+        }));
+        ASSERT_EQ(window.state(), QProcess::Running) << window.readAllStandardError().toStdString();
+    }
+
     // With a file size limit, a write past it fails in the program as on a full disk.
     ProgramRun run(const QStringList &arguments, std::optional<rlim_t> fileSizeLimit = std::nullopt)
     {
@@ -238,6 +280,84 @@ TEST_F(IntentsProgramTest, AScanThatCannotBeSavedOnAFullDiskFails)
     EXPECT_EQ(historyTexts(), (QStringList{"https://example.com/new", "https://example.com/old"}));
 }
 
+TEST_F(IntentsProgramTest, TheOpeningIntentsSucceedOnlyWhenTheWindowTookTheirURL)
+{
+    const QString favorite = "0F8E6D3A-91B2-4C1D-8E7F-2A3B4C5D6E7F";
+    addFavorite(favorite, 0, QString("Menu"), "https://example.com/menu");
+    struct Opening {
+        QStringList arguments;
+        QString url;
+    };
+    const Opening openings[] = {
+        {{"run", "Code Scanner"}, "vellumo://scan?openAfterScan=true"},
+        {{"run", "Show Favorite QR Code", "--target", favorite}, "vellumo://showItemWith?id=" + favorite},
+    };
+    const QProcessEnvironment environment = sandboxEnvironment();
+
+    // No window's program to start: the intents alone in a folder, nothing on the search path.
+    const QString alone = sandbox.path() + "/alone";
+    ASSERT_TRUE(QDir().mkpath(alone));
+    ASSERT_TRUE(QFile::copy(VELLUMO_BIN_DIR "/vellumo-intents", alone + "/vellumo-intents"));
+    QProcessEnvironment nowhere = environment;
+    nowhere.insert("PATH", alone + "/nothing");
+    // No display for the window they start.
+    QProcessEnvironment noDisplay = environment;
+    noDisplay.insert("QT_QPA_PLATFORM", "xcb");
+    noDisplay.insert("DISPLAY", ":65000");
+    noDisplay.remove("WAYLAND_DISPLAY");
+    for (const Opening &opening : openings) {
+        SCOPED_TRACE(opening.arguments.join(' ').toStdString());
+        const ProgramRun lost = runProgram(alone + "/vellumo-intents", nowhere, opening.arguments);
+        EXPECT_EQ(lost.code, 1);
+        EXPECT_TRUE(lost.err.contains("vellumo")) << lost.err.toStdString();
+        const ProgramRun headless = runProgram(VELLUMO_BIN_DIR "/vellumo-intents", noDisplay, opening.arguments);
+        EXPECT_EQ(headless.code, 1);
+        EXPECT_TRUE(headless.err.contains("could not connect to display")) << headless.err.toStdString();
+    }
+
+    // The running window takes them.
+    const QString trail = sandbox.path() + "/trail.log";
+    QProcess window;
+    ASSERT_NO_FATAL_FAILURE(startWindow(window, environment, trail));
+    for (const Opening &opening : openings) {
+        SCOPED_TRACE(opening.arguments.join(' ').toStdString());
+        const ProgramRun opened = runProgram(VELLUMO_BIN_DIR "/vellumo-intents", environment, opening.arguments);
+        EXPECT_EQ(opened.code, 0) << opened.err.toStdString();
+        EXPECT_TRUE(testing_support::runEventLoopUntil(
+            [&] { return testing_support::readTextFile(trail).split('\n').contains(opening.url); }))
+            << testing_support::readTextFile(trail).toStdString();
+    }
+    ::kill(pid_t(window.processId()), SIGTERM);
+    EXPECT_TRUE(window.waitForFinished(60000));
+}
+
+TEST_F(IntentsProgramTest, AnOpeningIntentFailsWhenTheRunningWindowDoesNotTakeItsURL)
+{
+    const QProcessEnvironment environment = sandboxEnvironment();
+    const QString trail = sandbox.path() + "/trail.log";
+    QProcess window;
+    ASSERT_NO_FATAL_FAILURE(startWindow(window, environment, trail));
+
+    // Stopped for longer than the intent waits for the window's answer.
+    ::kill(pid_t(window.processId()), SIGSTOP);
+    const ProgramRun stalled =
+        runProgram(VELLUMO_BIN_DIR "/vellumo-intents", environment, {"run", "Code Scanner"});
+    ::kill(pid_t(window.processId()), SIGCONT);
+    EXPECT_EQ(stalled.code, 1);
+    EXPECT_FALSE(stalled.err.isEmpty());
+
+    // Nor is its URL carried out later: the window carries out the next one alone.
+    const QStringList later{"run", "Code Scanner", "--openAfterScan", "false"};
+    const ProgramRun taken = runProgram(VELLUMO_BIN_DIR "/vellumo-intents", environment, later);
+    EXPECT_EQ(taken.code, 0) << taken.err.toStdString();
+    ASSERT_TRUE(testing_support::runEventLoopUntil(
+        [&] { return testing_support::readTextFile(trail).contains("vellumo://scan?openAfterScan=false"); }));
+    EXPECT_FALSE(testing_support::readTextFile(trail).contains("vellumo://scan?openAfterScan=true"))
+        << testing_support::readTextFile(trail).toStdString();
+    ::kill(pid_t(window.processId()), SIGTERM);
+    EXPECT_TRUE(window.waitForFinished(60000));
+}
+
 // Whether a thread of the program sleeps, as the store's writers do while another program holds the write lock.
 bool waitsForTheStore(const QProcess &process)
 {
@@ -248,8 +368,32 @@ bool waitsForTheStore(const QProcess &process)
     return false;
 }
 
+// Whether the kernel names what a sleeping thread waits in: some show only "0" (as to a program of a lesser user).
+bool kernelTellsSleepers()
+{
+    std::atomic<pid_t> sleeper{0};
+    std::atomic<bool> done{false};
+    std::thread thread([&] {
+        sleeper = ::gettid();
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    const bool tells = testing_support::runEventLoopUntil(
+        [&] {
+            return sleeper != 0 &&
+                   testing_support::readTextFile(QStringLiteral("/proc/self/task/%1/wchan").arg(sleeper.load()))
+                       .contains("nanosleep");
+        },
+        5000);
+    done = true;
+    thread.join();
+    return tells;
+}
+
 TEST_F(IntentsProgramTest, ProgramsSavingTheSameCodeBehindAHeldWriteLockKeepTheHistoryRules)
 {
+    if (!kernelTellsSleepers())
+        GTEST_SKIP() << "this kernel does not tell where a thread sleeps (/proc/*/wchan)";
     // A full history, in the order the programs keep it.
     const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
     QStringList expected;
@@ -275,19 +419,28 @@ TEST_F(IntentsProgramTest, ProgramsSavingTheSameCodeBehindAHeldWriteLockKeepTheH
         sqlite3 *holder = nullptr;
         ASSERT_EQ(sqlite3_open(storePath.toUtf8().constData(), &holder), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const auto releaseLock = [&] {
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        };
+        auto release = qScopeGuard(releaseLock);
         std::vector<std::unique_ptr<QProcess>> programs;
-        auto startWaiting = [&](const QString &program, const QStringList &arguments) {
+        const QStringList scan{"run", "Scan QR Code from Image", "--image", image};
+        for (const auto &[program, arguments] : {std::pair{VELLUMO_BIN_DIR "/vellumo-intents", scan},
+                                                 std::pair{VELLUMO_BIN_DIR "/vellumo-intents", scan},
+                                                 std::pair{VELLUMO_BIN_DIR "/sendlet", QStringList{"--url", text}}}) {
             auto &process = programs.emplace_back(std::make_unique<QProcess>());
             process->setProcessEnvironment(environment);
             process->start(program, arguments);
-            // Bounded well within the store's wait, so none of them gives up.
-            testing_support::runEventLoopUntil([&] { return waitsForTheStore(*process); }, 2500);
+        }
+        // Bounded well within the store's wait, so none of them gives up.
+        const auto allWait = [&] {
+            return std::all_of(programs.begin(), programs.end(), [](const auto &p) { return waitsForTheStore(*p); });
         };
-        startWaiting(VELLUMO_BIN_DIR "/vellumo-intents", {"run", "Scan QR Code from Image", "--image", image});
-        startWaiting(VELLUMO_BIN_DIR "/vellumo-intents", {"run", "Scan QR Code from Image", "--image", image});
-        startWaiting(VELLUMO_BIN_DIR "/sendlet", {"--url", text});
-        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(holder);
+        ASSERT_TRUE(testing_support::runEventLoopUntil(allWait, 6000))
+            << "not every program came to wait for the store";
+        release.dismiss();
+        releaseLock();
 
         for (const auto &process : programs) {
             EXPECT_TRUE(process->waitForFinished(60000));

@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -22,6 +24,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -378,6 +381,93 @@ TEST(ApplicationModel, AStalledInstanceCarriesOutARequestOnceWhenTakenAndNeverWh
         ASSERT_TRUE(serveUntil([&] { return !urls.empty() && urls.back() == "vellumo://paste"; }));
         EXPECT_EQ(urls, c.carriedOut);
     }
+}
+
+TEST(ApplicationModel, TheSendersTokensForTheFocusComeWithItsRequestWhenTheyAreShortAndPrintable)
+{
+    testing_support::Sandbox sandbox;
+    const QString path = sandbox.runtimeFolder() + "/instance";
+    ApplicationModel running(path);
+    std::vector<std::pair<QString, QString>> activations;
+    QObject::connect(&running, &ApplicationModel::activationRequested,
+                     [&](const QString &startupId, const QString &token) { activations.emplace_back(startupId, token); });
+    ASSERT_TRUE(running.listen());
+    const auto restore = qScopeGuard([] {
+        qunsetenv("DESKTOP_STARTUP_ID");
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+    });
+    struct Case {
+        const char *startupId;
+        QByteArray token;
+        std::pair<QString, QString> handed;
+    };
+    const Case cases[] = {
+        {"launcher-42_TIME1234", "wl-token-7", {"launcher-42_TIME1234", "wl-token-7"}},
+        {"", "", {"", ""}},
+        {"with space_TIME1", QByteArray(1025, 'x'), {"", ""}},
+        {"line\nbreak", QByteArray(1024, 'y'), {"", QString(1024, 'y')}},
+    };
+    for (const Case &c : cases) {
+        qputenv("DESKTOP_STARTUP_ID", c.startupId);
+        qputenv("XDG_ACTIVATION_TOKEN", c.token);
+        activations.clear();
+        ASSERT_TRUE(handOver(path, {"vellumo://scan"}));
+        ASSERT_TRUE(serveUntil([&] { return !activations.empty(); }));
+        EXPECT_EQ(activations, std::vector{c.handed}) << c.startupId;
+    }
+}
+
+TEST(ApplicationModel, AQuittingInstanceCarriesOutEveryRequestItsSenderLetGoAndTellsTheOthersItDidNot)
+{
+    testing_support::Sandbox sandbox;
+    const QString path = sandbox.runtimeFolder() + "/instance";
+    int first = -1;
+    int second = -1;
+    // The first sender's word comes as the program quits, after the event loop's last turn; the second sender
+    // tries to give its word while the first request is carried out.
+    QObject quitting;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &quitting,
+                     [&] { ASSERT_EQ(::send(first, "go", 2, MSG_NOSIGNAL), 2); });
+    ApplicationModel running(path);
+    std::vector<QString> urls;
+    bool secondLetGo = false;
+    QObject::connect(&running, &ApplicationModel::openURL, [&](const URL &url) {
+        urls.push_back(url.absoluteString());
+        if (url.absoluteString() == "vellumo://scan")
+            secondLetGo = ::send(second, "go", 2, MSG_NOSIGNAL) == 2;
+    });
+    ASSERT_TRUE(running.listen());
+
+    QByteArray answers[2];
+    first = connectBare(path);
+    second = connectBare(path);
+    ASSERT_GE(second, 0);
+    for (auto [fd, url] : {std::pair{first, "vellumo://scan"}, std::pair{second, "vellumo://paste"}}) {
+        const QByteArray frame = framed({url});
+        ASSERT_EQ(::send(fd, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL), frame.size());
+    }
+    ASSERT_TRUE(serveUntil([&] {
+        for (int i : {0, 1}) {
+            char chunk[8];
+            const ssize_t count = ::recv(i == 0 ? first : second, chunk, sizeof chunk, MSG_DONTWAIT);
+            if (count > 0)
+                answers[i].append(chunk, count);
+        }
+        return answers[0] == "ok" && answers[1] == "ok";
+    }));
+
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+
+    // A word the sender could give is carried out; one it could not give tells it the request was not taken.
+    const std::vector<QString> carriedOut =
+        secondLetGo ? std::vector<QString>{"vellumo://scan", "vellumo://paste"} : std::vector<QString>{"vellumo://scan"};
+    EXPECT_EQ(urls, carriedOut);
+    EXPECT_TRUE(closedByServer(first));
+    EXPECT_TRUE(closedByServer(second));
+    ::close(first);
+    ::close(second);
+    EXPECT_FALSE(ApplicationModel::sendToRunningInstance(path, {"vellumo://scan"}));
 }
 
 TEST(ApplicationModel, AnInstanceListensWhateverTheLengthOfItsFolder)
