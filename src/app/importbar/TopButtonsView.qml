@@ -185,6 +185,10 @@ Item {
         }
         onRejected: root.object.isPresentedImagePicker = false
     }
+    FileDialogWindow {
+        objectName: "imagePickerWindow"
+        dialog: imagePicker
+    }
     Connections {
         target: root.object
         function onIsPresentedImagePickerChanged() {

@@ -142,12 +142,26 @@ Sheet {
         id: saveDialog
         objectName: "shareSaveDialog"
         fileMode: FileDialog.SaveFile
-        // The dialog looks for its window once, when it is made, and a sheet's content has none then: without one it
-        // never shows.
-        parentWindow: content.Window.window
+        // A taken name is asked about here, the same way whichever dialog the desktop gives. Qt 6.4's own types file
+        // leaves the dialog's options out; qmllint's check is off for them.
+        options: FileDialog.DontConfirmOverwrite // qmllint disable type
         acceptLabel: qsTr("Save")
         nameFilters: root.link.saveNameFilters
+        onAccepted: root.link.saveChosenFile(selectedFile)
         onSelectedFileChanged: root.link.keepSaveChoice(saveDialog)
-        onAccepted: root.link.saveItem(selectedFile)
+    }
+    FileDialogWindow {
+        objectName: "shareSaveDialogWindow"
+        dialog: saveDialog
+    }
+
+    Alert {
+        objectName: "replaceAlert"
+        environment: root.environment
+        isPresented: root.link.isPresentedReplaceAlert
+        title: root.link.replaceAlertTitle
+        buttons: root.link.replaceAlertButtons
+        onTriggered: index => root.link.replaceAlertButtonChosen(index)
+        onDismissed: root.link.isPresentedReplaceAlert = false
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QVariantMap>
 
 namespace platform {
 
@@ -17,6 +18,7 @@ ShareSheetItem::ShareSheetItem(QObject *parent)
             setFailure(QString());
             m_saveName.clear();
         }
+        setPresentedReplaceAlert(false);
     });
 }
 
@@ -54,6 +56,52 @@ void ShareSheetItem::keepSaveChoice(QObject *dialog)
     // Its name field is filled at its first opening only.
     if (shown && !m_saveName.isEmpty() && shown->property("fileName").toString() != m_saveName)
         shown->setProperty("fileName", m_saveName);
+}
+
+void ShareSheetItem::saveChosenFile(const QString &fileOrFileURL)
+{
+    const QUrl asURL(fileOrFileURL);
+    const QString path = asURL.isLocalFile() ? asURL.toLocalFile() : fileOrFileURL;
+    const QFileInfo chosen(path);
+    // A folder of that name is no file to replace: the save says why it cannot write there.
+    if (!path.isEmpty() && (chosen.isSymLink() || (chosen.exists() && !chosen.isDir()))) {
+        m_pendingSave = path;
+        emit replaceAlertChanged();
+        return;
+    }
+    saveItem(path);
+}
+
+void ShareSheetItem::setPresentedReplaceAlert(bool presented)
+{
+    if (presented || m_pendingSave.isEmpty())
+        return;
+    m_pendingSave.clear();
+    emit replaceAlertChanged();
+}
+
+QString ShareSheetItem::replaceAlertTitle() const
+{
+    return localizedString(QStringLiteral("\u201C%1\u201D already exists. Do you want to replace it?"))
+        .arg(QFileInfo(m_pendingSave).fileName());
+}
+
+QVariantList ShareSheetItem::replaceAlertButtons()
+{
+    return {
+        QVariantMap{{QStringLiteral("text"), localizedString(QStringLiteral("Replace"))},
+                    {QStringLiteral("role"), QStringLiteral("destructive")}},
+        QVariantMap{{QStringLiteral("text"), localizedString(QStringLiteral("Cancel"))},
+                    {QStringLiteral("role"), QStringLiteral("cancel")}},
+    };
+}
+
+void ShareSheetItem::replaceAlertButtonChosen(int index)
+{
+    const QString path = m_pendingSave;
+    setPresentedReplaceAlert(false);
+    if (index == 0 && !path.isEmpty())
+        saveItem(path);
 }
 
 void ShareSheetItem::reportFailure(const QString &key)

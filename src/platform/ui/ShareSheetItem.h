@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 namespace platform {
@@ -22,6 +23,11 @@ class ShareSheetItem : public QObject {
     Q_PROPERTY(QStringList saveNameFilters READ saveNameFilters NOTIFY itemChanged)
     // Why the last action failed, shown in the sheet; empty when none did. Each presentation starts without one.
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
+    // The question asked before a save replaces a file: shown while true; writing false is the user closing it.
+    Q_PROPERTY(bool isPresentedReplaceAlert READ isPresentedReplaceAlert WRITE setPresentedReplaceAlert
+                   NOTIFY replaceAlertChanged)
+    Q_PROPERTY(QString replaceAlertTitle READ replaceAlertTitle NOTIFY replaceAlertChanged)
+    Q_PROPERTY(QVariantList replaceAlertButtons READ replaceAlertButtons CONSTANT)
 
 public:
     explicit ShareSheetItem(QObject *parent = nullptr);
@@ -43,11 +49,21 @@ public:
     // The save dialog's choice changed. Qt's own dialog drops the name when the user goes to another folder, and
     // then refuses to save until a name is typed again: it gets the folder shown with the name last chosen.
     Q_INVOKABLE void keepSaveChoice(QObject *dialog);
+    // The file the user chose in the save dialog: saved at once, or, where a file of that name is there already,
+    // once the user has said to replace it.
+    Q_INVOKABLE void saveChosenFile(const QString &fileOrFileURL);
+    bool isPresentedReplaceAlert() const { return !m_pendingSave.isEmpty(); }
+    void setPresentedReplaceAlert(bool presented);
+    QString replaceAlertTitle() const;
+    // "Replace", then "Cancel", the default.
+    static QVariantList replaceAlertButtons();
+    Q_INVOKABLE void replaceAlertButtonChosen(int index);
 
 signals:
     void itemChanged();
     void isPresentedChanged();
     void failureChanged();
+    void replaceAlertChanged();
 
 protected:
     // The sheet stays, says why (a text of the program's table) and plays the error feedback.
@@ -59,6 +75,8 @@ private:
     QString m_failure;
     // The file name last chosen in the save dialog during this presentation.
     QString m_saveName;
+    // The chosen file that is there already, while the user is asked whether to replace it.
+    QString m_pendingSave;
 };
 
 } // namespace platform

@@ -34,10 +34,15 @@ protected:
         platform::URLOpener::setShared(previousOpener);
     }
 
-    // The first shown item of the window (popups included) that the test accepts.
+    // The first shown item of the program's windows (popups included, and a dialog in a window of its own) that
+    // the test accepts.
     QQuickItem *shown(const std::function<bool(QQuickItem *)> &accept) const
     {
-        QList<QQuickItem *> items{screen->window()->contentItem()};
+        QList<QQuickItem *> items;
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (auto *quick = qobject_cast<QQuickWindow *>(window); quick && quick->isVisible())
+                items << quick->contentItem();
+        }
         while (!items.isEmpty()) {
             QQuickItem *candidate = items.takeFirst();
             if (!candidate->isVisible() || candidate->opacity() == 0)
@@ -63,7 +68,36 @@ protected:
             return candidate->inherits("QQuickAbstractButton") && candidate->property("text").toString() == text;
         });
         ASSERT_NE(button, nullptr) << text.toStdString();
-        screen->click(button);
+        click(button);
+    }
+    // A click on the item in whichever window shows it.
+    static void click(const QQuickItem *target)
+    {
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(target->window(), Qt::LeftButton, Qt::NoModifier, MainScreen::centre(target));
+        QCoreApplication::processEvents();
+    }
+    // A key where the keyboard is: the window that has the focus.
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWindow *focused = QGuiApplication::focusWindow();
+        QTest::keyClick(focused ? focused : screen->window(), Qt::Key(key), modifiers);
+        QCoreApplication::processEvents();
+    }
+    void type(const QString &text)
+    {
+        for (const QChar character : text) {
+            QWindow *focused = QGuiApplication::focusWindow();
+            QTest::keyClick(focused ? focused : screen->window(), character.toLatin1());
+        }
+        QCoreApplication::processEvents();
+    }
+    // The open file dialog's name field.
+    QQuickItem *nameField() const
+    {
+        return shown([](QQuickItem *candidate) {
+            return candidate->objectName() == QLatin1String("fileNameTextField");
+        });
     }
     bool dialogShows(const QString &fileName) const
     {
@@ -71,7 +105,7 @@ protected:
     }
     void doubleClick(const QQuickItem *target)
     {
-        QTest::mouseDClick(screen->window(), Qt::LeftButton, Qt::NoModifier, MainScreen::centre(target));
+        QTest::mouseDClick(target->window(), Qt::LeftButton, Qt::NoModifier, MainScreen::centre(target));
         QCoreApplication::processEvents();
     }
 
@@ -126,7 +160,7 @@ TEST_P(ImageDialog, ThePictureChosenInAFolderIsRead)
     doubleClick(dialogEntry(QStringLiteral("Scans")));
     ASSERT_TRUE(dialogShows(chosen));
     if (pick.choice == Choice::ClickAndOpen) {
-        screen->click(dialogEntry(chosen));
+        click(dialogEntry(chosen));
         pressDialogButton(QStringLiteral("Open"));
     } else {
         doubleClick(dialogEntry(chosen));
@@ -170,22 +204,14 @@ protected:
     {
         return screen->inSheet(QStringLiteral("activitySheet"), name);
     }
-    QQuickItem *nameField() const
-    {
-        return shown([](QQuickItem *candidate) {
-            return candidate->objectName() == QLatin1String("fileNameTextField");
-        });
-    }
     // Replaces the name in the dialog's name field by typing, as a person does.
     void typeName(const QString &name)
     {
         QQuickItem *field = nameField();
         ASSERT_NE(field, nullptr);
-        screen->click(field);
-        QTest::keyClick(screen->window(), Qt::Key_A, Qt::ControlModifier);
-        for (const QChar character : name)
-            QTest::keyClick(screen->window(), character.toLatin1());
-        QCoreApplication::processEvents();
+        click(field);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(name);
         EXPECT_EQ(field->property("text").toString(), name);
     }
 };
@@ -250,6 +276,205 @@ TEST_F(ShareSheetDialogs, OpenWithSaysWhenNothingCouldOpenTheFile)
     }));
     EXPECT_EQ(opener->opened.size(), 1u);
     EXPECT_TRUE(screen->isSheetOpen(QStringLiteral("activitySheet")));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// The items of that type the item shows, itself included.
+QList<QQuickItem *> shownOfType(QQuickItem *root, const char *type)
+{
+    QList<QQuickItem *> found;
+    QList<QQuickItem *> items{root};
+    while (!items.isEmpty()) {
+        QQuickItem *candidate = items.takeFirst();
+        if (!candidate->isVisible())
+            continue;
+        if (candidate->inherits(type))
+            found << candidate;
+        items.append(candidate->childItems());
+    }
+    return found;
+}
+
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+class SizedDialogs : public ShareSheetDialogs, public ::testing::WithParamInterface<QSize> {
+protected:
+    void openSized()
+    {
+        ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Documents")));
+        screen = std::make_unique<MainScreen>(sandbox, environment, main(), GetParam());
+        ASSERT_TRUE(screen->ready()) << screen->errors().join('\n').toStdString();
+    }
+};
+
+std::string sizeName(const ::testing::TestParamInfo<QSize> &info)
+{
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
+// The save dialog opens with the keyboard in its name field and the suggested name's stem selected: typing a name
+// and Return save the export under it. Its name and filter are shown whole.
+TEST_P(SizedDialogs, SaveDialogTakesANameFromTheKeyboard)
+{
+    addFavorite(QStringLiteral("https://example.org"), 1, QStringLiteral("Example"));
+    main().save();
+    openSized();
+    openExportSheet();
+
+    testing_support::QtLeaksIgnored qtDialog;
+    screen->click(inExportSheet(QStringLiteral("shareSave")));
+    ASSERT_TRUE(MainScreen::waitFor([this] { return nameField() && nameField()->hasActiveFocus(); }))
+        << "the name field has the keyboard";
+    QQuickItem *field = nameField();
+    EXPECT_EQ(field->property("selectedText").toString(), QStringLiteral("exported_data"));
+    EXPECT_GE(field->width(), field->implicitWidth()) << "the whole name shows";
+    const QList<QQuickItem *> filters = shownOfType(field->window()->contentItem(), "QQuickComboBox");
+    ASSERT_EQ(filters.size(), 1);
+    EXPECT_GE(filters.first()->width(), filters.first()->implicitWidth()) << "the whole filter shows";
+
+    type(QStringLiteral("march"));
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("march.csv"));
+    key(Qt::Key_Return);
+    const QString saved = home + QStringLiteral("/Documents/march.csv");
+    ASSERT_TRUE(MainScreen::waitFor([&] { return QFile::exists(saved); }));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Title,URL\nExample,https://example.org\n"));
+    EXPECT_TRUE(MainScreen::waitFor([this] { return screen->isSheetClosed(QStringLiteral("activitySheet")); }));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// Each entry of the image dialog shows its size and its date apart.
+TEST_P(SizedDialogs, ImageDialogEntriesShowSizeAndDateApart)
+{
+    QImage picture(300, 300, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(home + QStringLiteral("/picture.png")));
+    openSized();
+
+    testing_support::QtLeaksIgnored qtDialog;
+    screen->click(item(QStringLiteral("photoButton")));
+    ASSERT_TRUE(dialogShows(QStringLiteral("picture.png")));
+    const QList<QQuickItem *> texts = shownOfType(dialogEntry(QStringLiteral("picture.png")), "QQuickText");
+    ASSERT_GE(texts.size(), 3) << "name, size and date";
+    for (int i = 0; i < texts.size(); ++i) {
+        for (int j = i + 1; j < texts.size(); ++j) {
+            EXPECT_FALSE(sceneRect(texts[i]).intersects(sceneRect(texts[j])))
+                << texts[i]->property("text").toString().toStdString() << " / "
+                << texts[j]->property("text").toString().toStdString();
+        }
+    }
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(MainScreen::waitFor([this] { return !screen->content().topButtons()->isPresentedImagePicker(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizedDialogs, ::testing::Values(QSize(390, 844), QSize(320, 480)), sizeName);
+
+enum class Answer { ClickCancel, Escape, Return, ClickReplace };
+
+struct ReplaceCase {
+    const char *name;
+    Answer answer;
+};
+
+void PrintTo(const ReplaceCase &replace, std::ostream *out)
+{
+    *out << replace.name;
+}
+
+class ReplaceQuestion : public ShareSheetDialogs, public ::testing::WithParamInterface<ReplaceCase> {};
+
+// Saving under a name that is taken asks first; only "Replace" writes over the file. Cancel, the default, is also
+// what Return and Escape take, and leaves the file and the sheet as they were.
+TEST_P(ReplaceQuestion, ATakenNameIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const ReplaceCase replace = GetParam();
+    addFavorite(QStringLiteral("https://example.org"), 1, QStringLiteral("Example"));
+    main().save();
+    const QString taken = home + QStringLiteral("/Documents/exported_data.csv");
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Documents")));
+    {
+        QFile earlier(taken);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier export\n");
+    }
+    open();
+    openExportSheet();
+
+    testing_support::QtLeaksIgnored qtDialog;
+    screen->click(inExportSheet(QStringLiteral("shareSave")));
+    ASSERT_TRUE(dialogShows(QStringLiteral("exported_data.csv")));
+    pressDialogButton(QStringLiteral("Save"));
+    ASSERT_TRUE(screen->waitForSheet(QStringLiteral("replaceAlert"))) << "the taken name is asked about";
+    const auto alertButton = [this](int index) {
+        return screen->inSheet(QStringLiteral("replaceAlert"), QStringLiteral("alertButton%1").arg(index));
+    };
+    ASSERT_NE(alertButton(0), nullptr);
+    EXPECT_EQ(alertButton(0)->property("text").toString(), QStringLiteral("Replace"));
+    EXPECT_EQ(alertButton(1)->property("text").toString(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(MainScreen::waitFor([&] { return alertButton(1)->hasActiveFocus(); })) << "it starts on Cancel";
+
+    switch (replace.answer) {
+    case Answer::ClickCancel: click(alertButton(1)); break;
+    case Answer::Escape: key(Qt::Key_Escape); break;
+    case Answer::Return: key(Qt::Key_Return); break;
+    case Answer::ClickReplace: click(alertButton(0)); break;
+    }
+    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->isSheetClosed(QStringLiteral("replaceAlert")); }));
+    const bool replaced = replace.answer == Answer::ClickReplace;
+    EXPECT_TRUE(MainScreen::waitFor([&] {
+        return screen->isSheetClosed(QStringLiteral("activitySheet")) == replaced;
+    }));
+    QFile file(taken);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+              replaced ? QByteArray("Title,URL\nExample,https://example.org\n") : QByteArray("an earlier export\n"));
+    EXPECT_TRUE(screen->isSheetOpen(QStringLiteral("settingsSheet")));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReplaceQuestion,
+                         ::testing::Values(ReplaceCase{"ClickCancel", Answer::ClickCancel},
+                                           ReplaceCase{"Escape", Answer::Escape},
+                                           ReplaceCase{"Return", Answer::Return},
+                                           ReplaceCase{"ClickReplace", Answer::ClickReplace}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Escape closes the topmost thing: the save dialog, then the share sheet, then the detail sheet beneath it.
+TEST_F(ShareSheetDialogs, EscapeClosesTheDialogThenEachSheet)
+{
+    addHistory(QStringLiteral("shared text"));
+    main().save();
+    open();
+    const QString detail = QStringLiteral("historyDetailSheet");
+    const QString share = QStringLiteral("shareSheet");
+    screen->click(item(QStringLiteral("historyRow0")));
+    ASSERT_TRUE(screen->waitForSheet(detail));
+    click(screen->inSheet(detail, QStringLiteral("shareRow")));
+    ASSERT_TRUE(screen->waitForSheet(share));
+
+    testing_support::QtLeaksIgnored qtDialog;
+    click(screen->inSheet(share, QStringLiteral("shareSave")));
+    ASSERT_TRUE(MainScreen::waitFor([this] { return nameField() != nullptr; }));
+    QObject *dialog = screen->find(QStringLiteral("shareSaveDialog"));
+    ASSERT_NE(dialog, nullptr);
+    click(nameField());
+
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(MainScreen::waitFor([&] { return !dialog->property("visible").toBool() && !nameField(); }));
+    EXPECT_TRUE(screen->isSheetOpen(share));
+    EXPECT_TRUE(screen->isSheetOpen(detail));
+
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(MainScreen::waitFor([&] { return screen->isSheetClosed(share); }));
+    EXPECT_TRUE(screen->isSheetOpen(detail));
+
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(MainScreen::waitFor([&] { return screen->isSheetClosed(detail); }));
+    EXPECT_TRUE(QDir(home + QStringLiteral("/Documents")).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
