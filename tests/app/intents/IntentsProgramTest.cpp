@@ -433,9 +433,11 @@ TEST_F(IntentsProgramTest, ProgramsSavingTheSameCodeBehindAHeldWriteLockKeepTheH
             process->setProcessEnvironment(environment);
             process->start(program, arguments);
         }
-        // Bounded well within the store's wait, so none of them gives up.
+        // Bounded well within the store's wait, so none of them gives up. Sendlet does not sleep on the lock: it
+        // shows its sheet at once and tries again on its event loop.
+        const QString sendletSheet = environment.value("VELLUMO_SENDLET_SNAPSHOT");
         const auto allWait = [&] {
-            return std::all_of(programs.begin(), programs.end(), [](const auto &p) { return waitsForTheStore(*p); });
+            return waitsForTheStore(*programs[0]) && waitsForTheStore(*programs[1]) && QFile::exists(sendletSheet);
         };
         ASSERT_TRUE(testing_support::runEventLoopUntil(allWait, 6000))
             << "not every program came to wait for the store";
