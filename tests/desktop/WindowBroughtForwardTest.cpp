@@ -1,3 +1,4 @@
+#include "DesktopWindow.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -82,20 +83,7 @@ TEST(Desktop, AURLHandedToTheRunningWindowBringsItAboveTheWindowThatCoveredIt)
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     testing_support::Sandbox sandbox;
     const QString trail = sandbox.path() + QStringLiteral("/trail.log");
-    const QString runtime = sandbox.path() + QStringLiteral("/runtime");
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("QSG_RHI_BACKEND"), QStringLiteral("opengl"));
-    env.insert(QStringLiteral("VELLUMO_INSTANCE_NAME"),
-               QStringLiteral("vellumo-desktop-") + QUuid::createUuid().toString(QUuid::Id128));
-    env.insert(QStringLiteral("VELLUMO_APP_GROUP_DIR"), sandbox.appGroup());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), sandbox.path() + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), sandbox.path() + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), sandbox.path() + QStringLiteral("/cache"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    env.insert(QStringLiteral("VELLUMO_URL_LOG"), trail);
+    const QProcessEnvironment env = testing_support::desktopWindowEnvironment(sandbox, trail);
 
     QProcess vellumo;
     vellumo.setProcessEnvironment(env);

@@ -1,5 +1,6 @@
 #include "platform/image/ImageFile.h"
 
+#include "support/LargePicture.h"
 #include "support/TestEnvironment.h"
 
 #include <QBuffer>
@@ -27,29 +28,6 @@ QImage picture(int width, int height)
     return image;
 }
 
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xffffffffu;
-    for (const char c : bytes) {
-        crc ^= quint8(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xffffffffu;
-}
-
-QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
-{
-    QByteArray chunk;
-    QDataStream out(&chunk, QIODevice::WriteOnly);
-    out << quint32(data.size());
-    chunk += type + data;
-    const quint32 crc = crc32(type + data);
-    QByteArray tail;
-    QDataStream(&tail, QIODevice::WriteOnly) << crc;
-    return chunk + tail;
-}
-
 // A valid PNG header that claims width x height grey pixels: a few bytes on disk, gigabytes once decoded.
 QByteArray hugePNGHeader(quint32 width, quint32 height)
 {
@@ -57,6 +35,7 @@ QByteArray hugePNGHeader(quint32 width, quint32 height)
     QDataStream(&header, QIODevice::WriteOnly) << width << height << quint8(8) << quint8(0) << quint8(0) << quint8(0)
                                                << quint8(0);
     const QByteArray rows = qCompress(QByteArray(1024, '\0')).mid(4);
+    using testing_support::pngChunk;
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", rows) +
            pngChunk("IEND", {});
 }
