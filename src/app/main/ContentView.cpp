@@ -36,6 +36,11 @@ ContentView::ContentView(platform::Environment *environment, PublicSettings *set
                                    &ContentView::setIsPresentedNoCodeInImageAlert,
                                    &ContentView::isPresentedNoCodeInImageAlertChanged),
           QStringLiteral("questionmark.diamond.fill"), QStringLiteral("No QR code detected"), environment, this))
+    , m_notSavedToast(new screens::ActionResultView(
+          Property<bool>::property(this, &ContentView::isPresentedNotSavedAlert,
+                                   &ContentView::setIsPresentedNotSavedAlert,
+                                   &ContentView::isPresentedNotSavedAlertChanged),
+          QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("Not saved"), environment, this))
 {
     if (!context)
         context = DataModel::shared().modelContainer().mainContext();
@@ -59,6 +64,8 @@ ContentView::ContentView(platform::Environment *environment, PublicSettings *set
                                  &ContentView::scrollDisabledChanged),
         [this] { setIsPresentingSettings(true); }, environment, this);
     m_historyList = new screens::HistoryListView(newQRCodeBinding(), m_authentication, environment, m_settings, this);
+    connect(m_historyList, &screens::HistoryListView::notSavedOffScreen, this,
+            [this] { setIsPresentedNotSavedAlert(true); });
     connect(this, &ContentView::toolbarHighlightedChanged, m_topButtons,
             [this] { m_topButtons->setHighlight(m_toolbarHighlighted); });
 
@@ -143,6 +150,12 @@ void ContentView::setIsPresentedNoCodeInImageAlert(bool presented)
 {
     platform::assignProperty(m_isPresentedNoCodeInImageAlert, presented, this,
                              &ContentView::isPresentedNoCodeInImageAlertChanged);
+}
+
+void ContentView::setIsPresentedNotSavedAlert(bool presented)
+{
+    platform::assignProperty(m_isPresentedNotSavedAlert, presented, this,
+                             &ContentView::isPresentedNotSavedAlertChanged);
 }
 
 void ContentView::setScrollDisabled(bool disabled)

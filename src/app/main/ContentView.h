@@ -28,8 +28,8 @@ class Query;
 namespace app {
 
 // The one screen of the window: the import bar and the scroll area with the tips and the two lists, on the
-// accent gradient. It owns what its parts share: the code just imported, the two import toasts, the settings
-// sheet, the scroll lock during a favourite drag and the import bar's highlight.
+// accent gradient. It owns what its parts share: the code just imported, the two import toasts, the toast of a
+// code not saved, the settings sheet, the scroll lock during a favourite drag and the import bar's highlight.
 class ContentView : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(ContentViewObject)
@@ -43,6 +43,8 @@ class ContentView : public QObject {
                    WRITE setIsPresentedNoNewContentAlert NOTIFY isPresentedNoNewContentAlertChanged)
     Q_PROPERTY(bool isPresentedNoCodeInImageAlert READ isPresentedNoCodeInImageAlert
                    WRITE setIsPresentedNoCodeInImageAlert NOTIFY isPresentedNoCodeInImageAlertChanged)
+    Q_PROPERTY(bool isPresentedNotSavedAlert READ isPresentedNotSavedAlert WRITE setIsPresentedNotSavedAlert
+                   NOTIFY isPresentedNotSavedAlertChanged)
     Q_PROPERTY(bool scrollDisabled READ scrollDisabled WRITE setScrollDisabled NOTIFY scrollDisabledChanged)
     Q_PROPERTY(bool toolbarHighlighted READ toolbarHighlighted WRITE setToolbarHighlighted
                    NOTIFY toolbarHighlightedChanged)
@@ -66,6 +68,8 @@ class ContentView : public QObject {
     Q_PROPERTY(app::SettingsView *settingsView READ settingsView NOTIFY settingsViewChanged)
     Q_PROPERTY(screens::ActionResultView *noNewContentToast READ noNewContentToast CONSTANT)
     Q_PROPERTY(screens::ActionResultView *noCodeInImageToast READ noCodeInImageToast CONSTANT)
+    // A new code the store gave up on while its detail screen was not open.
+    Q_PROPERTY(screens::ActionResultView *notSavedToast READ notSavedToast CONSTANT)
 
 public:
     static constexpr double regularColumnWidth = 500;
@@ -90,6 +94,8 @@ public:
     void setIsPresentedNoNewContentAlert(bool presented);
     bool isPresentedNoCodeInImageAlert() const { return m_isPresentedNoCodeInImageAlert; }
     void setIsPresentedNoCodeInImageAlert(bool presented);
+    bool isPresentedNotSavedAlert() const { return m_isPresentedNotSavedAlert; }
+    void setIsPresentedNotSavedAlert(bool presented);
     bool scrollDisabled() const { return m_scrollDisabled; }
     void setScrollDisabled(bool disabled);
     bool toolbarHighlighted() const { return m_toolbarHighlighted; }
@@ -108,6 +114,7 @@ public:
     const std::shared_ptr<screens::AuthenticationManager> &authentication() const { return m_authentication; }
     screens::ActionResultView *noNewContentToast() const { return m_noNewContentToast; }
     screens::ActionResultView *noCodeInImageToast() const { return m_noCodeInImageToast; }
+    screens::ActionResultView *notSavedToast() const { return m_notSavedToast; }
 
     // A URL delivered to the window: every open-URL handler of the screen hears it.
     void openURL(const platform::URL &url);
@@ -117,6 +124,7 @@ signals:
     void isPresentingSettingsChanged();
     void isPresentedNoNewContentAlertChanged();
     void isPresentedNoCodeInImageAlertChanged();
+    void isPresentedNotSavedAlertChanged();
     void scrollDisabledChanged();
     void toolbarHighlightedChanged();
     void bothEmptyChanged();
@@ -141,6 +149,7 @@ private:
     bool m_isPresentingSettings = false;
     bool m_isPresentedNoNewContentAlert = false;
     bool m_isPresentedNoCodeInImageAlert = false;
+    bool m_isPresentedNotSavedAlert = false;
     bool m_scrollDisabled = false;
     bool m_toolbarHighlighted = false;
     bool m_bothEmpty = true;
@@ -155,6 +164,7 @@ private:
     QPointer<TipsView> m_tipsView;
     screens::ActionResultView *m_noNewContentToast;
     screens::ActionResultView *m_noCodeInImageToast;
+    screens::ActionResultView *m_notSavedToast;
 };
 
 } // namespace app

@@ -280,4 +280,10 @@ Item {
         object: root.object.noCodeInImageToast
         backdrop: column
     }
+    ActionResultView {
+        objectName: "notSavedToast"
+        anchors.fill: parent
+        object: root.object.notSavedToast
+        backdrop: column
+    }
 }

@@ -203,12 +203,16 @@ void HistoryListView::receiveNewQRCode()
         return;
     setSelectedHistory(code);
     findCorrespondingFavorite(code);
+    // The store may refuse at once: its screen, made next, says so.
+    m_openingNewCode = true;
     addToHistory(code);
     m_newQRCode.set(nullptr);
     QPointer<HistoryListView> self(this);
     platform::MainQueue::async([self] {
-        if (self)
-            self->setIsPresentedDetailSheet(true);
+        if (!self)
+            return;
+        self->m_openingNewCode = false;
+        self->setIsPresentedDetailSheet(true);
     });
 }
 
@@ -224,12 +228,14 @@ void HistoryListView::addToHistory(History *history)
 
 void HistoryListView::tellNotSaved(History *history)
 {
-    if (history && m_detailView && m_detailHistory == history) {
+    // A closed sheet keeps its screen until the next one opens: only an open one may tell.
+    if (history && m_isPresentedDetailSheet && m_detailView && m_detailHistory == history) {
         m_detailView->notSaved();
-    } else if (history && m_selected && m_selected->record == history && !m_isPresentedDetailSheet) {
-        m_notSavedId = history->uuid(); // its screen is about to open
+    } else if (history && m_openingNewCode && m_selected && m_selected->record == history) {
+        m_notSavedId = history->uuid();
     } else {
         platform::Haptics::shared().play(platform::Haptics::Feedback::Error);
+        emit notSavedOffScreen();
     }
 }
 

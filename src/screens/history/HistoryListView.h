@@ -139,11 +139,14 @@ signals:
     void tryingUnlockChanged();
     void lockStateChanged();
     void detailViewChanged();
+    // An entry could not be saved while its detail screen was not open (closed, or another shown): the error
+    // haptic has played, the main screen says it.
+    void notSavedOffScreen();
 
 private:
     void findCorrespondingFavorite(records::History *history);
     // Into the store under the history rules without waiting for it; an entry that cannot be saved is told on its
-    // detail screen.
+    // detail screen, or by the main screen when that is not open.
     void addToHistory(records::History *history);
     void tellNotSaved(records::History *history);
     void setSelectedHistory(records::History *history, bool keepScreen = false);
@@ -192,6 +195,8 @@ private:
     QPointer<records::HistoryAdd> m_add;
     // An entry that could not be saved before its detail screen was made.
     QString m_notSavedId;
+    // A new code's sheet is on its way: its screen will say what befell the entry.
+    bool m_openingNewCode = false;
 };
 
 } // namespace screens

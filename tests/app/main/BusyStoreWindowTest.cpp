@@ -141,6 +141,40 @@ TEST_F(BusyStoreWindow, APasteTheStoreRefusesPastTheBoundIsToldAndNeverWrittenLa
     EXPECT_EQ(stored(), before);
 }
 
+// The user closed the code's sheet before the add was given up: the main screen says "Not saved" with one error
+// haptic, the closed screen stays quiet, and nothing is written when the store is free again.
+TEST_F(BusyStoreWindow, APasteGivenUpAfterItsSheetClosedIsToldOnTheMainScreen)
+{
+    ScopedEnv bound("VELLUMO_BUSY_STORE_WAIT", QStringLiteral("3"));
+    open();
+    const QMap<QString, QString> before = stored();
+    QQuickItem *toast = item(QStringLiteral("notSavedToast"));
+    ASSERT_NE(toast, nullptr);
+    QQuickItem *card = toast->findChild<QQuickItem *>(QStringLiteral("toastCard"));
+    QQuickItem *text = toast->findChild<QQuickItem *>(QStringLiteral("toastText"));
+    ASSERT_TRUE(card && text);
+    bool shown = false;
+    QObject::connect(card, &QQuickItem::visibleChanged, card, [&] { shown |= card->isVisible(); });
+
+    HeldWriteLock lock(storePath());
+    ASSERT_TRUE(lock.held());
+    const QString id = paste(QStringLiteral("history 7"));
+    ASSERT_TRUE(screen->waitForSheet(QStringLiteral("historyDetailSheet")));
+    screen->key(Qt::Key_Escape);
+    ASSERT_TRUE(MainScreen::waitFor([this] { return !screen->content().historyList()->isPresentedDetailSheet(); }));
+    ASSERT_EQ(haptics->count(platform::Haptics::Feedback::Error), 0) << "closed only after the add was given up";
+
+    EXPECT_TRUE(MainScreen::waitFor([&] { return shown; }));
+    EXPECT_EQ(text->property("text").toString().toStdString(), "Not saved");
+    EXPECT_EQ(haptics->count(platform::Haptics::Feedback::Error), 1);
+    EXPECT_FALSE(toldNotSaved);
+    EXPECT_FALSE(listed().contains(id));
+
+    lock.release();
+    endProgram();
+    EXPECT_EQ(stored(), before);
+}
+
 // On a full disk the add fails whole. When there is room again and another program saves the same text, the window
 // ending writes nothing stale: the history keeps each text once and twenty entries.
 TEST_F(BusyStoreWindow, AnAddThatFailedOnAFullDiskLeavesNothingToWriteBehindAnotherProgramsSave)
