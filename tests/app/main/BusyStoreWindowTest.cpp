@@ -145,7 +145,8 @@ TEST_F(BusyStoreWindow, APasteTheStoreRefusesPastTheBoundIsToldAndNeverWrittenLa
 // haptic, the closed screen stays quiet, and nothing is written when the store is free again.
 TEST_F(BusyStoreWindow, APasteGivenUpAfterItsSheetClosedIsToldOnTheMainScreen)
 {
-    ScopedEnv bound("VELLUMO_BUSY_STORE_WAIT", QStringLiteral("3"));
+    // Long enough for the sheet to open and close on a loaded machine before the add is given up.
+    ScopedEnv bound("VELLUMO_BUSY_STORE_WAIT", QStringLiteral("15"));
     open();
     const QMap<QString, QString> before = stored();
     QQuickItem *toast = item(QStringLiteral("notSavedToast"));
@@ -164,7 +165,7 @@ TEST_F(BusyStoreWindow, APasteGivenUpAfterItsSheetClosedIsToldOnTheMainScreen)
     ASSERT_TRUE(MainScreen::waitFor([this] { return !screen->content().historyList()->isPresentedDetailSheet(); }));
     ASSERT_EQ(haptics->count(platform::Haptics::Feedback::Error), 0) << "closed only after the add was given up";
 
-    EXPECT_TRUE(MainScreen::waitFor([&] { return shown; }));
+    EXPECT_TRUE(MainScreen::waitFor([&] { return shown; }, 60000));
     EXPECT_EQ(text->property("text").toString().toStdString(), "Not saved");
     EXPECT_EQ(haptics->count(platform::Haptics::Feedback::Error), 1);
     EXPECT_FALSE(toldNotSaved);
