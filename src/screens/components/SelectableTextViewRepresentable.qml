@@ -17,7 +17,13 @@ Item {
         return root.object.heightForWidth(width)
     }
 
+    // A finger on the text scrolls what holds it; the mouse selects.
+    MouseOnlySelection {
+        target: edit
+    }
+
     TextEdit {
+        id: edit
         objectName: "selectableText"
         anchors.fill: parent
         text: root.object.shownText

@@ -354,6 +354,46 @@ TEST_P(DetailSheetSizes, AToastWrapsInsideItsCard)
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
+// A drag that starts on the code's text: a finger scrolls the sheet as it does beside the text, and selects nothing;
+// the mouse selects the text, as on a desktop, and leaves the sheet where it was.
+TEST_P(DetailSheetSizes, AFingerOnTheTextScrollsTheSheetAndTheMouseSelects)
+{
+    ASSERT_NO_FATAL_FAILURE(openDetail(QStringLiteral("scroll me ").repeated(300), GetParam()));
+    QQuickItem *scroll = inSheet(QStringLiteral("detailScroll"));
+    QQuickItem *text = inSheet(QStringLiteral("codeText"));
+    auto *edit = text ? text->findChild<QQuickItem *>(QStringLiteral("selectableText")) : nullptr;
+    ASSERT_TRUE(scroll && text && edit);
+    ASSERT_GT(scroll->property("contentHeight").toDouble(), screen->window()->height());
+    // The text up to the middle of the sheet, so that a drag of either way starts and stays on it.
+    for (int notch = 0; notch < 40 && frame(text).top() > frame(scroll).center().y() - 60; ++notch) {
+        wheelDown(MainScreen::centre(scroll));
+        ASSERT_TRUE(MainScreen::waitFor([scroll] { return !scroll->property("moving").toBool(); }));
+    }
+    const QPoint from(qRound(frame(text).center().x()), MainScreen::centre(scroll).y());
+    ASSERT_TRUE(frame(text).adjusted(0, 0, 0, -80).contains(from));
+
+    for (const main_screen::Pointer pointer : {main_screen::Pointer::Mouse, main_screen::Pointer::Touch}) {
+        SCOPED_TRACE(main_screen::pointerName(pointer));
+        const bool touch = pointer == main_screen::Pointer::Touch;
+        const double before = scroll->property("contentY").toDouble();
+        screen->press(pointer, from);
+        screen->moveTo(pointer, from - QPoint(0, 60));
+        const double during = scroll->property("contentY").toDouble();
+        screen->release(pointer);
+        ASSERT_TRUE(MainScreen::waitFor([scroll] { return !scroll->property("moving").toBool(); }));
+        const QString selected = edit->property("selectedText").toString();
+        if (touch) {
+            EXPECT_GT(during, before + 30);
+            EXPECT_EQ(selected.toStdString(), "");
+        } else {
+            EXPECT_EQ(during, before);
+            EXPECT_GT(selected.size(), 20);
+        }
+        QMetaObject::invokeMethod(edit, "deselect");
+    }
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, DetailSheetSizes, ::testing::Values(QSize(390, 844), QSize(320, 480)),
                          [](const auto &info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
