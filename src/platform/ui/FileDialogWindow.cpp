@@ -58,12 +58,17 @@ void FileDialogWindow::setDialog(QObject *dialog)
                 m_dialogConnections << connect(dialog, notifying.notifySignal(), this, metaObject()->method(method));
         };
         follow("visible", "dialogVisibilityChanged()");
+        follow("currentFolder", "folderChanged()");
     }
     emit dialogChanged();
 }
 
 void FileDialogWindow::dialogVisibilityChanged()
 {
+    if (m_nameField)
+        disconnect(m_nameField, nullptr, this, nullptr);
+    m_nameField = nullptr;
+    m_name.clear();
     if (!m_dialog || !m_dialog->property("visible").toBool()) {
         if (isVisible()) {
             hide();
@@ -80,6 +85,33 @@ void FileDialogWindow::dialogVisibilityChanged()
     show();
     requestActivate();
     focusNameField();
+    if ((m_nameField = nameField())) {
+        m_name = m_nameField->property("text").toString();
+        connect(m_nameField, SIGNAL(textEdited()), this, SLOT(nameEdited()));
+    }
+}
+
+void FileDialogWindow::folderChanged()
+{
+    // Qt's own dialog empties the name as it shows the new folder's entries, after this signal.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_nameField || !m_nameField->isVisible() || m_name.isEmpty() ||
+                !m_nameField->property("text").toString().isEmpty())
+                return;
+            // Then it saves nothing until the field is left: the name is handed over as the field would.
+            m_nameField->setProperty("text", m_name);
+            QMetaObject::invokeMethod(m_nameField, "editingFinished");
+        },
+        Qt::QueuedConnection);
+}
+
+void FileDialogWindow::nameEdited()
+{
+    const QString name = m_nameField ? m_nameField->property("text").toString() : QString();
+    if (!name.isEmpty())
+        m_name = name;
 }
 
 bool FileDialogWindow::drawsDialog() const

@@ -11,8 +11,9 @@ namespace platform {
 // Where the desktop offers no dialog of its own, Qt draws one inside the dialog's parent window, and a phone-sized
 // window squeezes its name field, its filter and its file details out of sight: here it has room, at any size of the
 // main window. A dialog of the desktop's own leaves this window hidden.
-// As in a desktop's save dialog, the name field has the keyboard with the name's stem selected and Return saves.
-// When the dialog closes, the keyboard goes back to the window beneath.
+// As in a desktop's save dialog, the name field has the keyboard with the name's stem selected, Return saves, and the
+// name stays when the user goes into another folder. When the dialog closes, the keyboard goes back to the window
+// beneath.
 class FileDialogWindow : public QQuickWindow {
     Q_OBJECT
     QML_ELEMENT
@@ -37,6 +38,8 @@ protected:
 
 private slots:
     void dialogVisibilityChanged();
+    void folderChanged();
+    void nameEdited();
 
 private:
     // Qt's own dialog, drawn in this window; none for a dialog of the desktop's.
@@ -47,6 +50,9 @@ private:
 
     QPointer<QObject> m_dialog;
     QList<QMetaObject::Connection> m_dialogConnections;
+    QPointer<QQuickItem> m_nameField;
+    // The file name last given: the suggestion, or what the user typed.
+    QString m_name;
 
 };
 

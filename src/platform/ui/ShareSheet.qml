@@ -95,7 +95,6 @@ Sheet {
                     // Each opening starts from the suggestion, not from where the last one ended.
                     saveDialog.selectedFile = root.link.suggestedFileURL
                     saveDialog.open()
-                    root.link.keepSaveChoice(saveDialog)
                 }
             }
             ShareRow {
@@ -148,7 +147,6 @@ Sheet {
         acceptLabel: qsTr("Save")
         nameFilters: root.link.saveNameFilters
         onAccepted: root.link.saveChosenFile(selectedFile)
-        onSelectedFileChanged: root.link.keepSaveChoice(saveDialog)
     }
     FileDialogWindow {
         objectName: "shareSaveDialogWindow"

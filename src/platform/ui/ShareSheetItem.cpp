@@ -4,7 +4,6 @@
 #include "Localization.h"
 #include "platform/foundation/AssignProperty.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QVariantMap>
 
@@ -16,7 +15,6 @@ ShareSheetItem::ShareSheetItem(QObject *parent)
     connect(this, &ShareSheetItem::isPresentedChanged, this, [this] {
         if (isPresented()) {
             setFailure(QString());
-            m_saveName.clear();
         }
         setPresentedReplaceAlert(false);
     });
@@ -31,35 +29,9 @@ QStringList ShareSheetItem::saveNameFilters() const
     return {localizedString(QStringLiteral("%1 files (*.%2)")).arg(suffix.toUpper(), suffix), all};
 }
 
-void ShareSheetItem::keepSaveChoice(QObject *dialog)
-{
-    if (!dialog || !dialog->property("visible").toBool())
-        return;
-    // What the dialog is given while open waits for its next opening: the open one is Qt's own, in the window.
-    QObject *shown = nullptr;
-    auto *window = dialog->property("parentWindow").value<QObject *>();
-    for (QObject *child : window ? window->children() : QObjectList()) {
-        if (child->inherits("QQuickFileDialogImpl") && child->property("visible").toBool())
-            shown = child;
-    }
-    // The dialog answers with a bare path for a typed name.
-    const QUrl selected = dialog->property("selectedFile").toUrl();
-    const QString path = selected.isLocalFile() ? selected.toLocalFile() : selected.path();
-    const QUrl folder = dialog->property("currentFolder").toUrl();
-    if (!path.isEmpty() && !QFileInfo(path).isDir()) {
-        m_saveName = QFileInfo(path).fileName();
-    } else if (path.isEmpty() && folder.isLocalFile() && shown) {
-        if (m_saveName.isEmpty())
-            m_saveName = suggestedFileURL().fileName();
-        shown->setProperty("selectedFile", QUrl::fromLocalFile(QDir(folder.toLocalFile()).filePath(m_saveName)));
-    }
-    // Its name field is filled at its first opening only.
-    if (shown && !m_saveName.isEmpty() && shown->property("fileName").toString() != m_saveName)
-        shown->setProperty("fileName", m_saveName);
-}
-
 void ShareSheetItem::saveChosenFile(const QString &fileOrFileURL)
 {
+    // Qt's own dialog answers with a bare path for a typed name.
     const QUrl asURL(fileOrFileURL);
     const QString path = asURL.isLocalFile() ? asURL.toLocalFile() : fileOrFileURL;
     const QFileInfo chosen(path);

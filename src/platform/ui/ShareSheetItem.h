@@ -46,9 +46,6 @@ public:
 
     QString failure() const { return m_failure; }
     QStringList saveNameFilters() const;
-    // The save dialog's choice changed. Qt's own dialog drops the name when the user goes to another folder, and
-    // then refuses to save until a name is typed again: it gets the folder shown with the name last chosen.
-    Q_INVOKABLE void keepSaveChoice(QObject *dialog);
     // The file the user chose in the save dialog: saved at once, or, where a file of that name is there already,
     // once the user has said to replace it.
     Q_INVOKABLE void saveChosenFile(const QString &fileOrFileURL);
@@ -73,8 +70,6 @@ private:
     void setFailure(const QString &failure);
 
     QString m_failure;
-    // The file name last chosen in the save dialog during this presentation.
-    QString m_saveName;
     // The chosen file that is there already, while the user is asked whether to replace it.
     QString m_pendingSave;
 };

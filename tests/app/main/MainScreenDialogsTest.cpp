@@ -223,6 +223,9 @@ TEST_F(ShareSheetDialogs, SaveAsWritesTheExportWhereTheUserChooses)
     main().save();
     const QString folder = home + QStringLiteral("/Documents/Exports");
     ASSERT_TRUE(QDir().mkpath(folder));
+    QFile earlier(folder + QStringLiteral("/earlier.csv"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
     open();
     openExportSheet();
 
@@ -245,9 +248,14 @@ TEST_F(ShareSheetDialogs, SaveAsWritesTheExportWhereTheUserChooses)
     screen->click(inExportSheet(QStringLiteral("shareSave")));
     ASSERT_TRUE(dialogShows(QStringLiteral("Exports")));
     doubleClick(dialogEntry(QStringLiteral("Exports")));
-    ASSERT_TRUE(MainScreen::waitFor([this] { return dialogEntry(QStringLiteral("Exports")) == nullptr; }));
+    ASSERT_TRUE(dialogShows(QStringLiteral("earlier.csv")));
     ASSERT_NE(nameField(), nullptr);
     EXPECT_EQ(nameField()->property("text").toString(), QStringLiteral("exported_data.csv"));
+    // A file clicked in the list still gives its name.
+    click(dialogEntry(QStringLiteral("earlier.csv")));
+    EXPECT_TRUE(MainScreen::waitFor([this] {
+        return nameField()->property("text").toString() == QLatin1String("earlier.csv");
+    }));
     typeName(QStringLiteral("my codes.csv"));
     pressDialogButton(QStringLiteral("Save"));
     const QString saved = folder + QStringLiteral("/my codes.csv");
