@@ -20,15 +20,6 @@ Item {
     readonly property Theme theme: environment.theme
     readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
     readonly property bool buttonsAtBottom: object.moveButtonsToBottom
-    // What the keyboard reaches in the scroll area is scrolled into view, clear of the faded edges.
-    readonly property Item keyboardFocus: Window.activeFocusItem
-    onKeyboardFocusChanged: {
-        const y = FocusRules.scrollShowing(flickable, keyboardFocus, 40)
-        if (y !== flickable.contentY) {
-            focusScroll.to = y
-            focusScroll.restart()
-        }
-    }
 
     // The default animation of the layout's changes (while the object animates the layout).
     component LayoutAnimation: NumberAnimation {
@@ -36,12 +27,10 @@ Item {
         easing.type: Easing.InOutQuad
     }
 
-    NumberAnimation {
-        id: focusScroll
-        target: flickable
-        property: "contentY"
-        duration: 200
-        easing.type: Easing.OutCubic
+    // What the keyboard reaches in the scroll area is kept in view, clear of the faded edges.
+    KeyboardFocusScroll {
+        flickable: flickable
+        inset: 40
     }
 
     GradientBackgroundView {

@@ -60,13 +60,6 @@ bool FocusRules::keyboardIsMoving()
     return watch && watch->keyboard;
 }
 
-double FocusRules::scrollShowing(QQuickItem *scrollView, QQuickItem *item, double inset) const
-{
-    if (!keyboardIsMoving())
-        return scrollView ? scrollView->property("contentY").toDouble() : 0;
-    return contentYShowing(scrollView, item, inset + ringRoom);
-}
-
 void FocusRules::passFocus(QQuickItem *from, QQuickItem *to) const
 {
     if (from && to && from->hasActiveFocus())

@@ -38,9 +38,6 @@ public:
 
     Q_INVOKABLE bool presses(int key) const { return pressesControl(key); }
     Q_INVOKABLE bool isDefaultKey(int key) const { return takesDefault(key); }
-    // The content position at which the focused item and its ring lie in view, clear of `inset`, where the keyboard
-    // moved the focus there; the current position where a pointer did, so that a click never scrolls the list away.
-    Q_INVOKABLE double scrollShowing(QQuickItem *scrollView, QQuickItem *item, double inset) const;
     // Gives the keyboard to `to` where `from` has it (a control about to hide hands it on to the one shown instead).
     Q_INVOKABLE void passFocus(QQuickItem *from, QQuickItem *to) const;
 };

@@ -524,13 +524,16 @@ TEST_F(MainScreenKeyboard, NextHandsTheKeyboardToCloseOnTheLastTipsPage)
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
-// The rings of the tips' buttons, and of the last history row scrolled to by Tab, are drawn whole.
-TEST_F(MainScreenKeyboard, FocusMarksAreDrawnWhole)
+class SizedKeyboard : public MainScreenKeyboard, public ::testing::WithParamInterface<QSize> {};
+
+// The rings of the tips' buttons, and of the last history row scrolled to by Tab, are drawn whole; in the smallest
+// window, the tips' last page grows its card and the rows move while the keyboard is on them.
+TEST_P(SizedKeyboard, FocusMarksAreDrawnWhole)
 {
     PublicSettings::shared().setHideOnboarding(false);
     fill(0, 20);
     {
-        open();
+        open(GetParam());
         app::TipsView *tips = screen->content().tipsView();
         ASSERT_TRUE(tabTo(QStringLiteral("tipsView.next")));
         EXPECT_TRUE(markWhole());
@@ -552,6 +555,11 @@ TEST_F(MainScreenKeyboard, FocusMarksAreDrawnWhole)
     }
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizedKeyboard, ::testing::Values(QSize(390, 844), QSize(320, 480)),
+                         [](const auto &info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 // After the clear-all alert's "Delete" the clear button is disabled: the keyboard goes on to a control that takes
 // it, marked.

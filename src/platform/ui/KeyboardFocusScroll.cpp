@@ -1,0 +1,95 @@
+#include "KeyboardFocusScroll.h"
+
+#include "FocusRules.h"
+
+#include <QEasingCurve>
+#include <QQuickWindow>
+
+#include <cmath>
+
+namespace platform {
+namespace {
+
+// Less than this is no move at all.
+constexpr double still = 0.5;
+
+} // namespace
+
+KeyboardFocusScroll::KeyboardFocusScroll(QObject *parent)
+    : QObject(parent)
+{
+    m_scroll.setPropertyName("contentY");
+    m_scroll.setDuration(200);
+    m_scroll.setEasingCurve(QEasingCurve::OutCubic);
+}
+
+void KeyboardFocusScroll::setFlickable(QQuickItem *flickable)
+{
+    if (m_flickable == flickable)
+        return;
+    if (m_flickable)
+        disconnect(m_flickable, nullptr, this, nullptr);
+    m_scroll.stop();
+    m_flickable = flickable;
+    m_scroll.setTargetObject(flickable);
+    if (flickable)
+        connect(flickable, &QQuickItem::windowChanged, this, &KeyboardFocusScroll::watchWindow);
+    watchWindow(flickable ? flickable->window() : nullptr);
+    emit flickableChanged();
+}
+
+void KeyboardFocusScroll::setInset(double inset)
+{
+    if (m_inset == inset)
+        return;
+    m_inset = inset;
+    emit insetChanged();
+}
+
+void KeyboardFocusScroll::watchWindow(QQuickWindow *window)
+{
+    if (m_window == window)
+        return;
+    for (const QMetaObject::Connection &connection : std::as_const(m_windowConnections))
+        disconnect(connection);
+    m_windowConnections.clear();
+    m_window = window;
+    m_followed = nullptr;
+    if (!window)
+        return;
+    m_windowConnections << connect(window, &QQuickWindow::activeFocusItemChanged, this,
+                                   &KeyboardFocusScroll::focusChanged);
+    // Each frame shows where the content went, animated or not.
+    m_windowConnections << connect(window, &QQuickWindow::afterAnimating, this, &KeyboardFocusScroll::follow);
+}
+
+void KeyboardFocusScroll::focusChanged()
+{
+    QQuickItem *focus = m_window ? m_window->activeFocusItem() : nullptr;
+    const bool inView = focus && m_flickable && m_flickable->isAncestorOf(focus);
+    m_followed = inView && FocusRules::keyboardIsMoving() ? focus : nullptr;
+    follow();
+}
+
+void KeyboardFocusScroll::follow()
+{
+    if (!m_followed || !m_flickable)
+        return;
+    if (!FocusRules::keyboardIsMoving() || !m_followed->hasActiveFocus()) {
+        m_followed = nullptr;
+        return;
+    }
+    const double contentY = m_flickable->property("contentY").toDouble();
+    const double target =
+        FocusRules::contentYShowing(m_flickable, m_followed, m_inset + FocusRules::ringRoom);
+    if (std::abs(target - contentY) < still)
+        return;
+    if (m_scroll.state() == QAbstractAnimation::Running && std::abs(m_scroll.endValue().toDouble() - target) < still)
+        return;
+    m_scroll.stop();
+    m_scroll.setStartValue(contentY);
+    m_scroll.setEndValue(target);
+    m_scroll.start();
+}
+
+} // namespace platform
