@@ -2,6 +2,7 @@
 
 #include "common/qr/QRToolkit.h"
 #include "platform/services/URLOpener.h"
+#include "platform/ui/FileDialogWindow.h"
 #include "support/QtLeaksIgnored.h"
 
 #include <QDir>
@@ -70,26 +71,43 @@ protected:
         ASSERT_NE(button, nullptr) << text.toStdString();
         click(button);
     }
-    // A click on the item in whichever window shows it.
+    // A click on the item in whichever window shows it, once that window is drawn as laid out: a dialog's window
+    // that has just come up takes no click before a person can see it.
     static void click(const QQuickItem *target)
     {
         ASSERT_NE(target, nullptr);
-        QTest::mouseClick(target->window(), Qt::LeftButton, Qt::NoModifier, MainScreen::centre(target));
+        QQuickWindow *window = drawn(target);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, MainScreen::centre(target));
         QCoreApplication::processEvents();
     }
-    // A key where the keyboard is: the window that has the focus.
+    static QQuickWindow *drawn(const QQuickItem *target)
+    {
+        QQuickWindow *window = target->window();
+        MainScreen::waitFor([window] { return window->isExposed() && !QQuickTest::qIsPolishScheduled(window); });
+        return window;
+    }
+    // Where a person types: the file dialog's window while it shows, else the main window; once it has the keyboard,
+    // as a person waits for the window that came up to be the active one.
+    QWindow *keyboardWindow() const
+    {
+        QWindow *typedInto = screen->window();
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->isVisible() && qobject_cast<platform::FileDialogWindow *>(window))
+                typedInto = window;
+        }
+        MainScreen::waitFor([typedInto] { return QGuiApplication::focusWindow() == typedInto; });
+        return typedInto;
+    }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWindow *focused = QGuiApplication::focusWindow();
-        QTest::keyClick(focused ? focused : screen->window(), Qt::Key(key), modifiers);
+        QTest::keyClick(keyboardWindow(), Qt::Key(key), modifiers);
         QCoreApplication::processEvents();
     }
     void type(const QString &text)
     {
-        for (const QChar character : text) {
-            QWindow *focused = QGuiApplication::focusWindow();
-            QTest::keyClick(focused ? focused : screen->window(), character.toLatin1());
-        }
+        QWindow *typedInto = keyboardWindow();
+        for (const QChar character : text)
+            QTest::keyClick(typedInto, character.toLatin1());
         QCoreApplication::processEvents();
     }
     // The open file dialog's name field.
@@ -105,7 +123,7 @@ protected:
     }
     void doubleClick(const QQuickItem *target)
     {
-        QTest::mouseDClick(target->window(), Qt::LeftButton, Qt::NoModifier, MainScreen::centre(target));
+        QTest::mouseDClick(drawn(target), Qt::LeftButton, Qt::NoModifier, MainScreen::centre(target));
         QCoreApplication::processEvents();
     }
 
