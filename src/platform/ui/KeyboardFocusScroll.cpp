@@ -21,6 +21,8 @@ KeyboardFocusScroll::KeyboardFocusScroll(QObject *parent)
     m_scroll.setPropertyName("contentY");
     m_scroll.setDuration(200);
     m_scroll.setEasingCurve(QEasingCurve::OutCubic);
+    // From the first key on, whichever view asks first.
+    FocusRules::keyboardIsMoving();
 }
 
 void KeyboardFocusScroll::setFlickable(QQuickItem *flickable)
