@@ -1,7 +1,9 @@
 #include "FocusRules.h"
 
 #include <QCoreApplication>
+#include <QEasingCurve>
 #include <QEvent>
+#include <QPropertyAnimation>
 #include <QPointer>
 #include <QQuickItem>
 
@@ -94,6 +96,40 @@ double FocusRules::contentYShowing(const QQuickItem *scrollView, const QQuickIte
         target = frame.bottom() - inset - viewport;
     const double end = std::max(0.0, scrollView->property("contentHeight").toDouble() - scrollView->height());
     return std::clamp(target, 0.0, end);
+}
+
+namespace {
+
+QPropertyAnimation *scrollAnimation(QQuickItem *scrollView)
+{
+    static const QString name = QStringLiteral("keyboardScroll");
+    if (auto *animation = scrollView->findChild<QPropertyAnimation *>(name, Qt::FindDirectChildrenOnly))
+        return animation;
+    auto *animation = new QPropertyAnimation(scrollView, "contentY", scrollView);
+    animation->setObjectName(name);
+    animation->setDuration(200);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    return animation;
+}
+
+} // namespace
+
+double FocusRules::scrollHeading(QQuickItem *scrollView)
+{
+    QPropertyAnimation *animation = scrollAnimation(scrollView);
+    return animation->state() == QAbstractAnimation::Running ? animation->endValue().toDouble()
+                                                              : scrollView->property("contentY").toDouble();
+}
+
+void FocusRules::scrollTo(QQuickItem *scrollView, double contentY)
+{
+    QPropertyAnimation *animation = scrollAnimation(scrollView);
+    animation->stop();
+    if (contentY == scrollView->property("contentY").toDouble())
+        return;
+    animation->setStartValue(scrollView->property("contentY"));
+    animation->setEndValue(contentY);
+    animation->start();
 }
 
 namespace {

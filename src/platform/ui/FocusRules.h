@@ -30,6 +30,11 @@ public:
     // top and bottom, moving as little as it can; the current position when the item is already in view or not in
     // the scroll view at all.
     static double contentYShowing(const QQuickItem *scrollView, const QQuickItem *item, double inset);
+    // The keyboard's scrolling of a scroll view runs as one short animation per view, so that a key pressed while it
+    // runs goes on from where it is heading: that content position, or the current one when none runs.
+    static double scrollHeading(QQuickItem *scrollView);
+    // Starts the scroll view's animation towards the content position, in place of any that runs.
+    static void scrollTo(QQuickItem *scrollView, double contentY);
     // Where the keyboard goes when the item that has it is about to go away: to the next item of the same list (an
     // item held, as it is, by a sibling of its holder), else the one before it, else on to the next control.
     static QQuickItem *successor(QQuickItem *leaving);

@@ -2,7 +2,6 @@
 
 #include "FocusRules.h"
 
-#include <QEasingCurve>
 #include <QQuickWindow>
 
 #include <cmath>
@@ -18,9 +17,6 @@ constexpr double still = 0.5;
 KeyboardFocusScroll::KeyboardFocusScroll(QObject *parent)
     : QObject(parent)
 {
-    m_scroll.setPropertyName("contentY");
-    m_scroll.setDuration(200);
-    m_scroll.setEasingCurve(QEasingCurve::OutCubic);
     // From the first key on, whichever view asks first.
     FocusRules::keyboardIsMoving();
 }
@@ -31,9 +27,7 @@ void KeyboardFocusScroll::setFlickable(QQuickItem *flickable)
         return;
     if (m_flickable)
         disconnect(m_flickable, nullptr, this, nullptr);
-    m_scroll.stop();
     m_flickable = flickable;
-    m_scroll.setTargetObject(flickable);
     if (flickable)
         connect(flickable, &QQuickItem::windowChanged, this, &KeyboardFocusScroll::watchWindow);
     watchWindow(flickable ? flickable->window() : nullptr);
@@ -84,14 +78,8 @@ void KeyboardFocusScroll::follow()
     const double contentY = m_flickable->property("contentY").toDouble();
     const double target =
         FocusRules::contentYShowing(m_flickable, m_followed, m_inset + FocusRules::ringRoom);
-    if (std::abs(target - contentY) < still)
-        return;
-    if (m_scroll.state() == QAbstractAnimation::Running && std::abs(m_scroll.endValue().toDouble() - target) < still)
-        return;
-    m_scroll.stop();
-    m_scroll.setStartValue(contentY);
-    m_scroll.setEndValue(target);
-    m_scroll.start();
+    if (std::abs(target - contentY) >= still && std::abs(target - FocusRules::scrollHeading(m_flickable)) >= still)
+        FocusRules::scrollTo(m_flickable, target);
 }
 
 } // namespace platform

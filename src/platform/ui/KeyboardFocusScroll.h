@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QQuickItem>
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -41,7 +40,6 @@ private:
     QList<QMetaObject::Connection> m_windowConnections;
     // The item the keyboard moved to, while it is followed.
     QPointer<QQuickItem> m_followed;
-    QPropertyAnimation m_scroll;
 };
 
 } // namespace platform

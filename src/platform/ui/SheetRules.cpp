@@ -2,8 +2,6 @@
 
 #include "FocusRules.h"
 
-#include <QEasingCurve>
-#include <QPropertyAnimation>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -122,38 +120,6 @@ double endOf(const QQuickItem *scrollView)
     return std::max(0.0, scrollView->property("contentHeight").toDouble() - scrollView->height());
 }
 
-// The scroll view's own animation of keyboard scrolling: one per view, so that a key pressed while it runs goes on
-// from where it is heading.
-QPropertyAnimation *scrollAnimation(QQuickItem *scrollView)
-{
-    static const QString name = QStringLiteral("keyboardScroll");
-    if (auto *animation = scrollView->findChild<QPropertyAnimation *>(name, Qt::FindDirectChildrenOnly))
-        return animation;
-    auto *animation = new QPropertyAnimation(scrollView, "contentY", scrollView);
-    animation->setObjectName(name);
-    animation->setDuration(200);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    return animation;
-}
-
-double heading(QQuickItem *scrollView)
-{
-    QPropertyAnimation *animation = scrollAnimation(scrollView);
-    return animation->state() == QAbstractAnimation::Running ? animation->endValue().toDouble()
-                                                              : scrollView->property("contentY").toDouble();
-}
-
-void scrollTo(QQuickItem *scrollView, double y)
-{
-    QPropertyAnimation *animation = scrollAnimation(scrollView);
-    animation->stop();
-    if (y == scrollView->property("contentY").toDouble())
-        return;
-    animation->setStartValue(scrollView->property("contentY"));
-    animation->setEndValue(y);
-    animation->start();
-}
-
 } // namespace
 
 QQuickItem *SheetRules::scrollViewOf(QQuickItem *content, QQuickItem *item)
@@ -208,8 +174,8 @@ void SheetRules::showFocused(QQuickItem *content, QQuickItem *focus) const
     if (!scrollView)
         return;
     const double y = FocusRules::contentYShowing(scrollView, focus, FocusRules::ringRoom);
-    if (y != heading(scrollView))
-        scrollTo(scrollView, y);
+    if (y != FocusRules::scrollHeading(scrollView))
+        FocusRules::scrollTo(scrollView, y);
 }
 
 bool SheetRules::scrollByKey(QQuickItem *content, QQuickItem *focus, int key, int modifiers) const
@@ -217,10 +183,10 @@ bool SheetRules::scrollByKey(QQuickItem *content, QQuickItem *focus, int key, in
     QQuickItem *scrollView = scrollViewOf(content, focus);
     if (!scrollView || endOf(scrollView) <= 0)
         return false;
-    const double y = contentYAfterKey(scrollView, heading(scrollView), key, modifiers);
+    const double y = contentYAfterKey(scrollView, FocusRules::scrollHeading(scrollView), key, modifiers);
     if (std::isnan(y))
         return false;
-    scrollTo(scrollView, y);
+    FocusRules::scrollTo(scrollView, y);
     return true;
 }
 
