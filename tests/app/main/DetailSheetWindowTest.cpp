@@ -395,8 +395,6 @@ TEST_P(DetailSheetSizes, AFingerOnTheTextScrollsTheSheetAndTheMouseSelects)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, DetailSheetSizes, ::testing::Values(QSize(390, 844), QSize(320, 480)),
-                         [](const auto &info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+                         main_screen::windowSizeName);
 
 } // namespace

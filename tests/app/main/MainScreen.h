@@ -13,6 +13,8 @@
 #include "support/QmlWarnings.h"
 #include "support/TestEnvironment.h"
 
+#include <gtest/gtest.h>
+
 #include <QPointingDevice>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -22,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace main_screen {
 
@@ -30,6 +33,12 @@ enum class Pointer { Mouse, Touch };
 inline const char *pointerName(Pointer pointer)
 {
     return pointer == Pointer::Mouse ? "Mouse" : "Touch";
+}
+
+// A window size's name in a test's name: "320x480".
+inline std::string windowSizeName(const ::testing::TestParamInfo<QSize> &info)
+{
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
 }
 
 class MainScreen {

@@ -336,11 +336,6 @@ protected:
     }
 };
 
-std::string sizeName(const ::testing::TestParamInfo<QSize> &info)
-{
-    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-}
-
 // The save dialog opens with the keyboard in its name field and the suggested name's stem selected: typing a name
 // and Return save the export under it. Its name and filter are shown whole.
 TEST_P(SizedDialogs, SaveDialogTakesANameFromTheKeyboard)
@@ -397,7 +392,8 @@ TEST_P(SizedDialogs, ImageDialogEntriesShowSizeAndDateApart)
     EXPECT_TRUE(MainScreen::waitFor([this] { return !screen->content().topButtons()->isPresentedImagePicker(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SizedDialogs, ::testing::Values(QSize(390, 844), QSize(320, 480)), sizeName);
+INSTANTIATE_TEST_SUITE_P(Sizes, SizedDialogs, ::testing::Values(QSize(390, 844), QSize(320, 480)),
+                         main_screen::windowSizeName);
 
 enum class Answer { ClickCancel, Escape, Return, ClickReplace };
 

@@ -557,9 +557,7 @@ TEST_P(SizedKeyboard, FocusMarksAreDrawnWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SizedKeyboard, ::testing::Values(QSize(390, 844), QSize(320, 480)),
-                         [](const auto &info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+                         main_screen::windowSizeName);
 
 // After the clear-all alert's "Delete" the clear button is disabled: the keyboard goes on to a control that takes
 // it, marked.

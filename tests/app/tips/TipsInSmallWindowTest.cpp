@@ -58,8 +58,6 @@ TEST_P(TipsInSmallWindow, TheFirstPageFitsInsideItsCard)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TipsInSmallWindow, ::testing::Values(QSize(320, 500), QSize(390, 844)),
-                         [](const auto &info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+                         main_screen::windowSizeName);
 
 } // namespace
