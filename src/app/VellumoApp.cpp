@@ -6,6 +6,7 @@
 #include "platform/foundation/Console.h"
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/DisplayLoss.h"
+#include "platform/runtime/ProgramEnd.h"
 #include "platform/runtime/Termination.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/ModelContext.h"
@@ -139,9 +140,8 @@ int VellumoApp::run(const QStringList &request)
 
     platform::quitOnTerminationSignals();
     platform::endWhenDisplayGoes([this] {
-        // What the end of the program does, short of taking the window down: that waits on the display.
-        if (m_context && m_context->hasChanges())
-            m_context->save();
+        // What a quit does, short of taking the window down: that waits on the display.
+        platform::ProgramEnd::run();
         m_model.close();
     });
     platform::URLOpener::setShared(std::make_shared<ApplicationURLOpener>(

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Console.h"
 #include "platform/runtime/MainQueue.h"
+#include "platform/runtime/ProgramEnd.h"
 #include "platform/store/BusyStore.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreError.h"
@@ -19,7 +20,23 @@ HistoryAdd::HistoryAdd(platform::store::ModelContext &context, History *history,
     , m_done(std::move(done))
 {
     attempt();
+    // A program that ends while the entry waits tries it once more, waiting for the store within the end's bound.
+    if (!m_ended)
+        platform::ProgramEnd::add(this, platform::ProgramEnd::Stage::waitingWork, [this] { attempt(); });
 }
+
+namespace {
+// The start of a code's text on one line, for the console.
+QString excerpt(const QString &text)
+{
+    constexpr qsizetype shown = 60;
+    QString line = text.left(shown);
+    for (QChar &c : line)
+        if (!c.isPrint())
+            c = QLatin1Char(' ');
+    return QLatin1Char('"') + line + (text.size() > shown ? QStringLiteral("\u2026\"") : QStringLiteral("\""));
+}
+} // namespace
 
 void HistoryAdd::attempt()
 {
@@ -35,7 +52,8 @@ void HistoryAdd::attempt()
         // The context let go of the entry: it waits here, and nothing of this try is written later.
         if (!m_history->parent())
             m_history->setParent(this);
-        if (error.cause() == StoreError::Cause::busy && m_retries < platform::store::busyRetries()) {
+        const bool ending = platform::ProgramEnd::hasBegun();
+        if (!ending && error.cause() == StoreError::Cause::busy && m_retries < platform::store::busyRetries()) {
             ++m_retries;
             platform::MainQueue::asyncAfter(platform::store::busyRetryInterval, [self = QPointer(this)] {
                 if (self)
@@ -43,7 +61,9 @@ void HistoryAdd::attempt()
             });
             return;
         }
-        platform::print(error.description());
+        platform::print(ending ? QStringLiteral("Not stored as the program ends (%1): the code %2")
+                                     .arg(error.description(), excerpt(m_history->url()))
+                               : error.description());
         end();
         if (m_done)
             m_done(false, error.description());

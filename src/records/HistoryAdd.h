@@ -16,9 +16,10 @@ namespace records {
 
 // One entry on its way into the history of a context that does not wait for the store (the main context): tried at
 // once under the history rules, and while another program is saving, tried again whole on the event loop until the
-// busy bound has passed. A try that fails leaves nothing in the context; the entry waits here meanwhile. Ends once
-// saved, given up on (the error is written to the console) or dropped, and goes by itself; an entry given up on or
-// dropped goes to the add's parent.
+// busy bound has passed. A try that fails leaves nothing in the context; the entry waits here meanwhile. When the
+// program ends while the entry waits, it is tried once more, waiting within the end's bound (ProgramEnd). Ends once
+// saved, given up on (the error is written to the console, at the end with the code) or dropped, and goes by itself;
+// an entry given up on or dropped goes to the add's parent.
 class HistoryAdd : public QObject {
     Q_OBJECT
 

@@ -1,4 +1,5 @@
 #include "support/HelperProgram.h"
+#include "support/OwnXServer.h"
 #include "support/TestEnvironment.h"
 
 #include "platform/runtime/ApplicationModel.h"
@@ -318,32 +319,7 @@ TEST(VellumoProgram, AnotherUserCannotTakeTheSingleInstanceInACacheFolderOpenToA
     EXPECT_EQ(timesCarriedOut(log, "vellumo://showItemWith?id=LATER"), 1);
 }
 
-namespace {
-
-// An X server of the test's own, which the test can end as a logout ends the session's.
-class OwnXServer {
-public:
-    bool start()
-    {
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x900x24", "-nolisten", "tcp"});
-        if (!m_server.waitForStarted() || !m_server.waitForReadyRead(60000))
-            return false;
-        m_display = ":" + QString::fromLatin1(m_server.readLine().trimmed());
-        return m_display.size() > 1;
-    }
-    QString display() const { return m_display; }
-    void end()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(60000);
-    }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
-
-} // namespace
+using testing_support::OwnXServer;
 
 // A logout ends the X server under a window with a sheet open; a session manager sends SIGTERM or SIGHUP.
 TEST(VellumoProgram, TheWindowWithASheetOpenEndsAsOnAQuitWhenItsDisplayGoesOrItIsToldTo)
@@ -389,7 +365,7 @@ TEST(VellumoProgram, TheWindowWithASheetOpenEndsAsOnAQuitWhenItsDisplayGoesOrItI
         ASSERT_TRUE(window.waitForFinished(60000));
         const QString errors = QString::fromLocal8Bit(window.readAllStandardError());
         EXPECT_EQ(window.exitStatus(), QProcess::NormalExit) << errors.toStdString();
-        EXPECT_LT(window.exitCode(), 128) << errors.toStdString();
+        EXPECT_EQ(window.exitCode(), 0) << errors.toStdString();
         EXPECT_FALSE(QFileInfo::exists(sandbox.runtimeFolder() + "/vellumo/instance"));
         server.end();
     }

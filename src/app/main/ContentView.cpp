@@ -66,6 +66,8 @@ ContentView::ContentView(platform::Environment *environment, PublicSettings *set
     m_historyList = new screens::HistoryListView(newQRCodeBinding(), m_authentication, environment, m_settings, this);
     connect(m_historyList, &screens::HistoryListView::notSavedOffScreen, this,
             [this] { setIsPresentedNotSavedAlert(true); });
+    connect(m_favoriteList, &screens::FavoriteListView::notSavedOffScreen, this,
+            [this] { setIsPresentedNotSavedAlert(true); });
     connect(this, &ContentView::toolbarHighlightedChanged, m_topButtons,
             [this] { m_topButtons->setHighlight(m_toolbarHighlighted); });
 

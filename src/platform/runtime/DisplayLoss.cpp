@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QThread>
 
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -32,9 +34,10 @@ bool onMainThread()
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+// Once, by the main thread (or, where the main thread is held up for good, by the thread that holds it up); another
+// waits for the end.
 [[noreturn]] void endNow()
 {
-    // Once, by whichever thread comes first; another waits for the end.
     static std::atomic_bool ending = false;
     if (ending.exchange(true))
         for (;;)
@@ -44,6 +47,13 @@ bool onMainThread()
         lastWork();
     std::fflush(nullptr);
     ::_exit(0);
+}
+
+// Whether the main thread waits on a lock or a condition (the main thread's id is the process's).
+bool mainThreadWaits()
+{
+    QFile call(QStringLiteral("/proc/self/task/%1/syscall").arg(::getpid()));
+    return call.open(QIODevice::ReadOnly) && call.readLine().split(' ').value(0).trimmed() == QByteArray::number(SYS_futex);
 }
 
 // A GLib source that is ready once the connection has broken. Qt's source of X events has the default priority, and
@@ -66,24 +76,30 @@ gboolean dispatch(GSource *, GSourceFunc, gpointer)
 
 GSourceFuncs functions = {prepare, check, dispatch, nullptr, nullptr, nullptr};
 
-// Qt says that the connection broke, on the main thread, just before it ends the process.
+// Qt says that the connection broke, on the main thread as it reads the events, just before it ends the process.
+// Only that message: a warning of any other kind may come from inside a transaction.
 void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg && isBroken() && onMainThread())
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke")) && onMainThread())
         endNow();
     if (previousHandler)
         previousHandler(type, context, message);
 }
 
-// Xlib meets the broken connection on whichever thread uses it next (under OpenGL, the render thread), and would end
-// the process there. The main thread ends it instead, unless it is itself waiting for this thread (for a frame): then,
-// after a while, this one does, while the main thread waits.
+// Xlib meets the broken connection on whichever thread uses it next, and cannot go on: a call that returned would
+// read replies that never came (Mesa then stops the process in Xlib's assertion). On the main thread, whose Xlib calls
+// come from drawing and never from inside store work, the program ends here. Another thread (the render thread)
+// stops here and wakes the main thread, whose loop ends the program; only should the main thread stay held up
+// waiting for this one (Qt's render loop waits for its render thread without a bound) is the end done from here,
+// while the main thread, held, does nothing.
 int handleIOError(Display *)
 {
-    if (!onMainThread()) {
-        g_main_context_wakeup(g_main_context_default());
-        ::sleep(2);
-    }
+    if (onMainThread())
+        endNow();
+    g_main_context_wakeup(g_main_context_default());
+    constexpr int heldUpChecks = 20; // two seconds
+    for (int held = 0; held < heldUpChecks; held = mainThreadWaits() ? held + 1 : 0)
+        ::usleep(100000);
     endNow();
 }
 

@@ -6,6 +6,7 @@
 #include "StoreError.h"
 
 #include "platform/runtime/MainQueue.h"
+#include "platform/runtime/ProgramEnd.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QCoreApplication>
@@ -132,19 +133,14 @@ ModelContext::ModelContext(Store store, Schema schema, bool postsSaves, QObject 
     , m_postsSaves(postsSaves)
 {
     // Nothing the user did may be lost at exit, even when the last change came after the last turn of the queue.
-    if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
-            if (m_autosaveEnabled && hasChanges())
-                runOrPrint([this] { this->store(true, true); });
-        });
+    ProgramEnd::add(this, ProgramEnd::Stage::saves, [this] { storeAtEnd(true); });
 }
 
 ModelContext::~ModelContext()
 {
     // The last chance to write what is pending; nobody is left to hear of it.
-    if (m_autosaveEnabled && hasChanges()) {
-        runOrPrint([this] { store(false, true); });
-    }
+    if (!m_leftAtEnd)
+        storeAtEnd(false);
     // The records go with the context (they are its children); they must not call back while it is going.
     for (QObject *child : children())
         if (auto *model = qobject_cast<PersistentModel *>(child))
@@ -348,6 +344,7 @@ void ModelContext::modelDidChange(PersistentModel *model)
 
 void ModelContext::changed()
 {
+    m_leftAtEnd = false;
     emit objectsDidChange();
     if (m_autosaveEnabled && !m_autosaveScheduled)
         scheduleAutosave();
@@ -406,7 +403,47 @@ void ModelContext::save()
 {
     // Inside a transaction the transaction saves, once, when its block is done.
     if (!m_inTransaction)
-        store(true, m_waitsForStore);
+        store(true, writeWait());
+}
+
+std::chrono::milliseconds ModelContext::writeWait() const
+{
+    // As the program ends every write may wait, the main thread's too, but all of them together only within the
+    // end's bound.
+    if (ProgramEnd::hasBegun())
+        return std::chrono::milliseconds(ProgramEnd::remainingMilliseconds());
+    return m_waitsForStore ? SQLiteConnection::busyTimeout : std::chrono::milliseconds(0);
+}
+
+void ModelContext::storeAtEnd(bool announce)
+{
+    if (!m_autosaveEnabled || !hasChanges())
+        return;
+    const std::chrono::milliseconds wait = ProgramEnd::hasBegun() ? writeWait() : SQLiteConnection::busyTimeout;
+    try {
+        store(announce, wait);
+    } catch (const StoreError &error) {
+        print(QStringLiteral("Not written as the program ends (%1): %2").arg(error.description(), pendingDescription()));
+        m_leftAtEnd = true;
+    }
+}
+
+QString ModelContext::pendingDescription() const
+{
+    // "1 new History record, changes to 2 Favorite records, the deletion of 1 History record"
+    const auto counted = [](const auto &models, const QString &form) {
+        std::map<QString, int> counts;
+        for (const PersistentModel *model : models)
+            ++counts[model->entity().name];
+        QStringList parts;
+        for (const auto &[entity, count] : counts)
+            parts << form.arg(count).arg(entity, count == 1 ? QString() : QStringLiteral("s"));
+        return parts;
+    };
+    return (counted(m_inserted, QStringLiteral("%1 new %2 record%3")) +
+            counted(m_updated, QStringLiteral("changes to %1 %2 record%3")) +
+            counted(m_deleted, QStringLiteral("the deletion of %1 %2 record%3")))
+        .join(QStringLiteral(", "));
 }
 
 void ModelContext::transaction(const std::function<void()> &block)
@@ -418,7 +455,7 @@ void ModelContext::transaction(const std::function<void()> &block)
     const Pending before{m_inserted, m_deleted, m_updated};
     std::vector<qint64> newKeys;
     try {
-        Transaction transaction(*m_store.connection, m_waitsForStore);
+        Transaction transaction(*m_store.connection, writeWait());
         m_inTransaction = true;
         try {
             block();
@@ -473,14 +510,14 @@ void ModelContext::restorePending(const Pending &before)
     emit objectsDidChange();
 }
 
-void ModelContext::store(bool announce, bool waits)
+void ModelContext::store(bool announce, std::chrono::milliseconds wait)
 {
     if (!hasChanges())
         return;
     checkSavable();
     std::vector<qint64> newKeys;
     {
-        Transaction transaction(*m_store.connection, waits);
+        Transaction transaction(*m_store.connection, wait);
         newKeys = writeChanges();
         transaction.commit();
     }

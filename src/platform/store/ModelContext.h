@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QVariantMap>
 
+#include <chrono>
 #include <functional>
 
 #include <memory>
@@ -77,8 +78,9 @@ public:
     bool autosaveEnabled() const { return m_autosaveEnabled; }
     void setAutosaveEnabled(bool enabled) { m_autosaveEnabled = enabled; }
     // Whether a save waits for another program's save to end (up to the store's busy timeout). One that does not
-    // fails as busy at once; its autosave is then tried again on the event loop up to the busy bound. The last
-    // saves as the application quits or the context goes wait all the same.
+    // fails as busy at once; its autosave is then tried again on the event loop up to the busy bound. Once the
+    // program ends (ProgramEnd) every write waits, all of them within the end's one bound; what the last save as
+    // the application quits (or the context goes) cannot write is said on the console and given up.
     bool waitsForStore() const { return m_waitsForStore; }
     void setWaitsForStore(bool waits) { m_waitsForStore = waits; }
 
@@ -106,7 +108,12 @@ private:
     void scheduleAutosave(double after = 0);
     void autosave();
     // Writes the pending changes; with announce the records, the context and the process hear of it.
-    void store(bool announce, bool waits);
+    void store(bool announce, std::chrono::milliseconds wait);
+    // How long a write waits for another program's.
+    std::chrono::milliseconds writeWait() const;
+    // The last save of an autosaving context; what it cannot write is said and left.
+    void storeAtEnd(bool announce);
+    QString pendingDescription() const;
     // The pending inserts, deletions and field changes, and putting them back as they were.
     struct Pending {
         std::vector<PersistentModel *> inserted;
@@ -140,6 +147,7 @@ private:
     bool m_autosaveEnabled = false;
     bool m_autosaveScheduled = false;
     bool m_waitsForStore = true;
+    bool m_leftAtEnd = false; // the end's save could not write what is pending, and said so
     int m_busyRetries = 0;
     bool m_inTransaction = false;
     bool m_releaseScheduled = false;

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -17,7 +18,7 @@
 namespace platform::store {
 namespace {
 
-constexpr int busyTimeoutMilliseconds = 10000;
+const int busyTimeoutMilliseconds = int(SQLiteConnection::busyTimeout.count());
 
 std::mutex commitHookMutex;
 std::function<void()> &beforeCommitHook()
@@ -242,15 +243,15 @@ void SQLiteConnection::execute(const QString &sql)
     }
 }
 
-void SQLiteConnection::begin(bool waits)
+void SQLiteConnection::begin(std::chrono::milliseconds wait)
 {
     if (m_depth > 0) {
         execute(QStringLiteral("SAVEPOINT level%1").arg(m_depth));
-    } else if (waits) {
+    } else if (wait == busyTimeout) {
         execute(QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         // Once the write lock is ours nothing in the transaction waits for another program (write-ahead logging).
-        sqlite3_busy_timeout(m_db, 0);
+        sqlite3_busy_timeout(m_db, int(std::clamp(wait, std::chrono::milliseconds(0), busyTimeout).count()));
         try {
             execute(QStringLiteral("BEGIN IMMEDIATE"));
         } catch (...) {
@@ -300,11 +301,11 @@ void SQLiteConnection::setBeforeCommitHook(std::function<void()> hook)
     beforeCommitHook() = std::move(hook);
 }
 
-Transaction::Transaction(SQLiteConnection &connection, bool waits)
+Transaction::Transaction(SQLiteConnection &connection, std::chrono::milliseconds wait)
     : m_lock(connection.mutex())
     , m_connection(connection)
 {
-    m_connection.begin(waits);
+    m_connection.begin(wait);
 }
 
 Transaction::~Transaction()

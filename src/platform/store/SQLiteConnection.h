@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -43,6 +44,9 @@ private:
 // holds the lock for its whole transaction, so contexts on other threads take turns.
 class SQLiteConnection {
 public:
+    // How long a write waits for another program's save, unless told otherwise.
+    static constexpr std::chrono::milliseconds busyTimeout{10000};
+
     // Opens (and creates) the file in WAL mode with a busy timeout; an empty path is a private in-memory store.
     static std::shared_ptr<SQLiteConnection> open(const QString &path);
     ~SQLiteConnection();
@@ -53,10 +57,9 @@ public:
     bool inTransaction() const { return m_depth > 0; }
     QString path() const { return m_path; }
 
-    // Nested transactions: the outermost one is BEGIN IMMEDIATE (the write lock at once, waiting through the busy
-    // timeout, or not at all without `waits`: a store another program is writing then fails as busy), inner ones are
-    // savepoints.
-    void begin(bool waits = true);
+    // Nested transactions: the outermost one is BEGIN IMMEDIATE (the write lock, waiting for it up to `wait`: past
+    // that, or at once with no wait, a store another program is writing fails as busy), inner ones are savepoints.
+    void begin(std::chrono::milliseconds wait = busyTimeout);
     void commit();
     void rollback();
 
@@ -78,7 +81,8 @@ private:
 // Holds the connection's lock and a transaction; rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(SQLiteConnection &connection, bool waits = true);
+    explicit Transaction(SQLiteConnection &connection,
+                         std::chrono::milliseconds wait = SQLiteConnection::busyTimeout);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -5,6 +5,7 @@
 #include "platform/foundation/AssignProperty.h"
 #include "platform/services/Analytics.h"
 #include "platform/foundation/Identifiers.h"
+#include "platform/ui/Haptics.h"
 #include "platform/ui/Localization.h"
 #include "platform/runtime/MainQueue.h"
 #include "platform/text/RouteURL.h"
@@ -109,11 +110,27 @@ void FavoriteListView::toggleFavoriteInList(bool flag, const std::optional<QStri
         }
     };
     if (!flag) {
-        if (favorite && !favorite->isDeleted())
+        std::optional<Kept> kept;
+        if (favorite && !favorite->isDeleted()) {
+            kept = Kept{favorite, favorite->uuid(), favorite->orderIndex(), favorite->title(), url};
             m_modelContext->deleteModel(favorite);
+        }
         deleteHistories();
-        DataModel::shared().addHistory(new History(platform::makeUUIDString(), platform::WallClock::now(), url));
-    } else if (m_deleted) {
+        setDeleted(true);
+        // The favourite goes for good only once the code is in the history: else the code would be in neither list.
+        QPointer<FavoriteListView> self(this);
+        m_add = DataModel::shared().addHistory(
+            new History(platform::makeUUIDString(), platform::WallClock::now(), url), this,
+            [self, kept](bool saved, const QString &) {
+                if (self && !saved && kept)
+                    self->keepFavorite(*kept);
+            });
+        return;
+    }
+    if (m_deleted) {
+        // The entry the removal added goes again: one still on its way into the store goes no further.
+        if (m_add)
+            m_add->drop();
         const double orderIndex = double(platform::WallClock::now().toMSecsSinceEpoch()) / 1000.0;
         auto *added = new Favorite(platform::makeUUIDString(), orderIndex, title, url);
         m_modelContext->insert(added);
@@ -123,6 +140,29 @@ void FavoriteListView::toggleFavoriteInList(bool flag, const std::optional<QStri
         favorite->setTitle(title);
     }
     setDeleted(!flag);
+}
+
+void FavoriteListView::keepFavorite(const Kept &kept)
+{
+    if (!m_modelContext)
+        return;
+    // Its deletion taken back, or once written, the same favourite stored again.
+    Favorite *favorite = kept.record;
+    if (favorite && favorite->isDeleted())
+        m_modelContext->insert(favorite);
+    else if (!favorite)
+        m_modelContext->insert(favorite = new Favorite(kept.uuid, kept.orderIndex, kept.title, kept.url));
+    const bool shown = m_deleted && m_selected && (m_selected->record == kept.record || !m_selected->record);
+    if (shown) {
+        setSelectedFavorite(favorite);
+        setDeleted(false);
+    }
+    if (shown && m_isPresentedDetailSheet && m_detailSheet) {
+        m_detailSheet->notSaved();
+    } else {
+        platform::Haptics::shared().play(platform::Haptics::Feedback::Error);
+        emit notSavedOffScreen();
+    }
 }
 
 void FavoriteListView::openLinkForFavorite(const platform::URL &url, std::function<void(bool opened)> completion)

@@ -3,6 +3,7 @@
 #include "FavoriteList17.h"
 #include "FavoriteList18.h"
 
+#include "records/HistoryAdd.h"
 #include "records/Records.h"
 #include "screens/detail/QRDetailView.h"
 
@@ -100,8 +101,21 @@ signals:
     void selectedFavoriteChanged();
     void deletedChanged();
     void favoriteDetailSheetChanged();
+    // A favourite taken back to the history stayed a favourite, as its history entry could not be written, and no
+    // sheet of it is open to say so.
+    void notSavedOffScreen();
 
 private:
+    // A favourite taken back to the history, as it was.
+    struct Kept {
+        QPointer<records::Favorite> record;
+        QString uuid;
+        double orderIndex = 0;
+        std::optional<QString> title;
+        QString url;
+    };
+    // Its history entry could not be written: the favourite stays, and the user is told.
+    void keepFavorite(const Kept &kept);
     void setSelectedFavorite(records::Favorite *favorite);
     void setDeleted(bool deleted);
     QRDetailView::Callbacks detailCallbacks();
@@ -125,6 +139,7 @@ private:
     std::optional<Selection> m_selected;
     bool m_deleted = false;
     QPointer<QRDetailView> m_detailSheet;
+    QPointer<records::HistoryAdd> m_add; // the history entry of the favourite taken back, while it waits
     platform::Environment *m_sheetEnvironment = nullptr;
 };
 

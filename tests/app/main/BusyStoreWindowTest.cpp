@@ -2,6 +2,7 @@
 
 #include "platform/ui/Haptics.h"
 #include "platform/ui/Pasteboard.h"
+#include "screens/favorites/FavoriteListView.h"
 #include "screens/detail/QRDetailView.h"
 #include "screens/detail/QRDetailViewObject.h"
 
@@ -174,6 +175,46 @@ TEST_F(BusyStoreWindow, APasteGivenUpAfterItsSheetClosedIsToldOnTheMainScreen)
     lock.release();
     endProgram();
     EXPECT_EQ(stored(), before);
+}
+
+// A favourite taken back to the history behind another program's save that outlasts the bound: its sheet says
+// "Not saved" and shows it as a favourite again, it stays listed, and as the program ends with the store free again
+// it is kept, rather than gone from the favourites with its code never written to the history.
+TEST_F(BusyStoreWindow, AFavouriteWhoseHistoryEntryCannotBeWrittenStaysAFavouriteAndIsTold)
+{
+    ScopedEnv bound("VELLUMO_BUSY_STORE_WAIT", QStringLiteral("1"));
+    const QString uuid = addFavorite(QStringLiteral("kept favourite"), 100, QStringLiteral("Kept"))->uuid();
+    main().save();
+    open();
+    screens::FavoriteListView *favorites = screen->content().favoriteList();
+    screen->click(item(QStringLiteral("favoriteSlot0")));
+    ASSERT_TRUE(screen->waitForSheet(QStringLiteral("favoriteDetailSheet")));
+    screens::QRDetailView *detail = favorites->favoriteDetailSheet();
+    ASSERT_NE(detail, nullptr);
+
+    QObject::connect(detail->notSavedToast(), &screens::ActionResultView::isPresentedChanged, detail,
+                     [&] { toldNotSaved |= detail->notSavedToast()->isPresented(); });
+
+    HeldWriteLock lock(storePath());
+    ASSERT_TRUE(lock.held());
+    screen->click(screen->inSheet(QStringLiteral("favoriteDetailSheet"), QStringLiteral("favoriteRow")));
+    ASSERT_TRUE(MainScreen::waitFor([&] { return !detail->isFavorite(); }));
+    EXPECT_TRUE(MainScreen::waitFor([&] { return toldNotSaved; }));
+    EXPECT_TRUE(detail->isFavorite());
+    EXPECT_EQ(haptics->count(platform::Haptics::Feedback::Error), 1);
+    ASSERT_TRUE(MainScreen::waitFor([&] { return favorites->favorites()->count() == 1; }));
+    EXPECT_EQ(favorites->favorites()->resultsAs<Favorite>().first()->uuid(), uuid);
+
+    lock.release();
+    endProgram();
+    platform::store::ModelContainer container(DataModel::schema(), DataMigrationPlan::plan(),
+                                              DataModel::configuration(storePath()));
+    platform::store::ModelContext reader(container);
+    const QList<Favorite *> kept = reader.fetch<Favorite>();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first()->uuid(), uuid);
+    EXPECT_EQ(kept.first()->title(), QStringLiteral("Kept"));
+    EXPECT_FALSE(stored().values().contains(QStringLiteral("kept favourite")));
 }
 
 // On a full disk the add fails whole. When there is room again and another program saves the same text, the window
