@@ -3,7 +3,6 @@
 #include "support/OwnXServer.h"
 #include "support/TestEnvironment.h"
 
-#include "platform/runtime/ProgramEnd.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
 #include "records/DataMigrationPlan.h"
@@ -34,18 +33,13 @@ enum class Lock { none, releasedWhileEnding, heldPastTheBound };
 
 struct Case {
     const char *name;
-    End end;
     Lock lock;
 };
-// Each way the window ends, with the store free, with another program's save that ends while the window ends, and
-// with one that outlasts the end's bound.
+// The store free, another program's save that ends while the window ends, and one that outlasts the end's bound.
 const Case cases[] = {
-    {"display, store free", End::displayGoes, Lock::none},
-    {"display, store released while ending", End::displayGoes, Lock::releasedWhileEnding},
-    {"display, store held", End::displayGoes, Lock::heldPastTheBound},
-    {"SIGTERM, store free", End::sigterm, Lock::none},
-    {"SIGTERM, store released while ending", End::sigterm, Lock::releasedWhileEnding},
-    {"SIGTERM, store held", End::sigterm, Lock::heldPastTheBound},
+    {"store free", Lock::none},
+    {"store released while ending", Lock::releasedWhileEnding},
+    {"store held", Lock::heldPastTheBound},
 };
 
 // The real window on an X server of its own, in a sandbox, ended as a logout or a session manager ends it.
@@ -168,9 +162,9 @@ bool prerequisitesMissing()
 }
 
 // Ends the window as the case says, releasing the store once the window has begun its end where the case says so.
-void endAsTheCaseSays(EndingWindow &window, const Case &c, std::optional<HeldWriteLock> &lock)
+void endAsTheCaseSays(EndingWindow &window, End end, const Case &c, std::optional<HeldWriteLock> &lock)
 {
-    window.end(c.end);
+    window.end(end);
     if (c.lock == Lock::releasedWhileEnding) {
         ASSERT_TRUE(runEventLoopUntil([&] { return window.ending(); })) << window.errors().toStdString();
         lock->release();
@@ -182,11 +176,19 @@ void endAsTheCaseSays(EndingWindow &window, const Case &c, std::optional<HeldWri
     EXPECT_FALSE(QFileInfo::exists(window.socket()));
 }
 
+// Each way the window ends: its display goes (a logout), or a session manager tells it to.
+class ProgramEnd : public testing::TestWithParam<End> {};
+
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProgramEnd, testing::Values(End::displayGoes, End::sigterm),
+                         [](const testing::TestParamInfo<End> &info) {
+                             return info.param == End::displayGoes ? "DisplayGoes" : "Sigterm";
+                         });
 
 // A code pasted while another program holds the store waits for it; as the window ends it is tried once more, waiting
 // for the store within the end's bound: stored when the store frees up meanwhile, else said on the console.
-TEST(ProgramEnd, APasteWaitingForTheStoreIsStoredAsTheWindowEndsOrSaidToBeLost)
+TEST_P(ProgramEnd, APasteWaitingForTheStoreIsStoredAsTheWindowEndsOrSaidToBeLost)
 {
     if (prerequisitesMissing())
         GTEST_SKIP() << "no Xvfb or xdotool";
@@ -208,7 +210,7 @@ TEST(ProgramEnd, APasteWaitingForTheStoreIsStoredAsTheWindowEndsOrSaidToBeLost)
         ASSERT_TRUE(window.hand("vellumo://paste"));
         // Its sheet opens once the add has been tried.
         ASSERT_TRUE(runEventLoopUntil([&] { return readTextFile(window.trail()).contains("detail history "); }));
-        endAsTheCaseSays(window, c, lock);
+        endAsTheCaseSays(window, GetParam(), c, lock);
 
         const bool lost = c.lock == Lock::heldPastTheBound;
         EXPECT_EQ(window.storedHistory().contains(text), !lost) << window.errors().toStdString();
@@ -220,7 +222,7 @@ TEST(ProgramEnd, APasteWaitingForTheStoreIsStoredAsTheWindowEndsOrSaidToBeLost)
 
 // A deletion waiting for the store as the window ends is written within the end's one bound, else said on the
 // console once; the window never waits past that bound, however many saves are left.
-TEST(ProgramEnd, ADeletionWaitingForTheStoreIsWrittenAsTheWindowEndsOrSaidToBeLost)
+TEST_P(ProgramEnd, ADeletionWaitingForTheStoreIsWrittenAsTheWindowEndsOrSaidToBeLost)
 {
     if (prerequisitesMissing())
         GTEST_SKIP() << "no Xvfb or xdotool";
@@ -253,7 +255,7 @@ TEST(ProgramEnd, ADeletionWaitingForTheStoreIsWrittenAsTheWindowEndsOrSaidToBeLo
             ASSERT_TRUE(runEventLoopUntil([&] { return window.errors().contains("database is locked"); }));
         else
             ASSERT_TRUE(runEventLoopUntil([&] { return window.storedHistory().isEmpty(); }));
-        endAsTheCaseSays(window, c, lock);
+        endAsTheCaseSays(window, GetParam(), c, lock);
 
         const bool lost = c.lock == Lock::heldPastTheBound;
         EXPECT_EQ(window.storedHistory().contains(text), lost) << window.errors().toStdString();
@@ -263,7 +265,7 @@ TEST(ProgramEnd, ADeletionWaitingForTheStoreIsWrittenAsTheWindowEndsOrSaidToBeLo
             << window.errors().toStdString();
         // Only the save before the end said it alone.
         EXPECT_EQ(lines.count("database is locked"), c.lock == Lock::none ? 0 : 1) << window.errors().toStdString();
-        // One bound for the whole end: well before a second one would have passed.
-        EXPECT_LT(window.took(), 2 * platform::ProgramEnd::boundMilliseconds);
+        // One bound for the whole end (ten seconds): well before a second one would have passed.
+        EXPECT_LT(window.took(), 20000);
     }
 }
