@@ -146,7 +146,8 @@ int VellumoApp::run(platform::ApplicationModel &instance, const QStringList &req
             [this](const QString &startupId, const QString &activationToken) {
                 platform::bringForward(m_window, startupId, activationToken);
             });
-    instance.listen();
+    if (instance.claimed())
+        instance.listen();
 
     platform::quitOnTerminationSignals();
     platform::endWhenDisplayGoes([this] {

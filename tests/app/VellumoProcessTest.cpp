@@ -24,8 +24,6 @@
 
 #include <sys/socket.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -343,13 +341,8 @@ TEST(VellumoProgram, AStartWhileTheWindowIsEndingOpensAFreshWindowOnceItHasGone)
     testing_support::Sandbox sandbox;
     const QString log = sandbox.path() + "/urls.log";
     const QProcessEnvironment env = windowEnvironment(sandbox, log);
-    const QString folder = sandbox.runtimeFolder() + "/vellumo";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
-    const int ending = ::open(QFile::encodeName(folder + "/instance.lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC,
-                              0600);
+    const int ending = testing_support::holdEndingInstance(sandbox.runtimeFolder());
     ASSERT_GE(ending, 0);
-    ASSERT_EQ(::flock(ending, LOCK_EX), 0);
 
     QProcess window;
     window.setProcessEnvironment(env);

@@ -73,6 +73,8 @@ public:
     // The same without listening yet, so that it needs no event loop: a program hands its request over before its
     // GUI starts, and listens once it has one.
     Start claim(const QStringList &request, int waitMs = 20000);
+    // This program holds the instance (claimed, or listening).
+    bool claimed() const { return m_lockFd >= 0; }
     // Why the running instance did not carry out the last request this one handed it.
     QString refusal() const { return m_refusal; }
 

@@ -24,8 +24,6 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -62,6 +60,15 @@ protected:
         EXPECT_TRUE(process.waitForFinished(90000));
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    // What a window started in the sandbox is given: offscreen, with the trail of the URLs it carries out.
+    QProcessEnvironment startedWindowEnvironment(const QString &trail) const
+    {
+        QProcessEnvironment environment = sandboxEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("VELLUMO_URL_LOG", trail);
+        return environment;
     }
 
     // The window, offscreen, with the trail of the URLs it carries out; running once it has drawn.
@@ -388,10 +395,8 @@ void endStartedWindow(const QString &socket)
 
 TEST_F(IntentsProgramTest, AnOpeningIntentLeavesTheWindowItStartsNoneOfItsStreams)
 {
-    QProcessEnvironment environment = sandboxEnvironment();
     const QString trail = sandbox.path() + "/trail.log";
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("VELLUMO_URL_LOG", trail);
+    const QProcessEnvironment environment = startedWindowEnvironment(trail);
     const QString socket = sandbox.runtimeFolder() + "/vellumo/instance";
 
     // As a shell reads what the intent says: to the end of its output, which the started window must not hold.
@@ -418,17 +423,10 @@ TEST_F(IntentsProgramTest, AnOpeningIntentLeavesTheWindowItStartsNoneOfItsStream
 // then starts a fresh window that opens its URL.
 TEST_F(IntentsProgramTest, AnOpeningIntentWhileTheWindowIsEndingOpensAFreshWindow)
 {
-    QProcessEnvironment environment = sandboxEnvironment();
     const QString trail = sandbox.path() + "/trail.log";
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("VELLUMO_URL_LOG", trail);
-    const QString folder = sandbox.runtimeFolder() + "/vellumo";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
-    const int ending = ::open(QFile::encodeName(folder + "/instance.lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC,
-                              0600);
+    const QProcessEnvironment environment = startedWindowEnvironment(trail);
+    const int ending = testing_support::holdEndingInstance(sandbox.runtimeFolder());
     ASSERT_GE(ending, 0);
-    ASSERT_EQ(::flock(ending, LOCK_EX), 0);
 
     QProcess intent;
     intent.setProcessEnvironment(environment);
@@ -436,7 +434,7 @@ TEST_F(IntentsProgramTest, AnOpeningIntentWhileTheWindowIsEndingOpensAFreshWindo
     ASSERT_TRUE(intent.waitForStarted());
     QThread::msleep(2000); // the ending one outlasts the start of the window the intent starts
     ::close(ending);
-    const auto cleanUp = qScopeGuard([&] { endStartedWindow(folder + "/instance"); });
+    const auto cleanUp = qScopeGuard([&] { endStartedWindow(sandbox.runtimeFolder() + "/vellumo/instance"); });
     ASSERT_TRUE(intent.waitForFinished(90000));
     EXPECT_EQ(intent.exitCode(), 0) << intent.readAllStandardError().toStdString();
     EXPECT_TRUE(testing_support::readTextFile(trail).contains("vellumo://scan?openAfterScan=false"));
