@@ -52,14 +52,6 @@ VellumoApp::VellumoApp(platform::Environment *environment, QObject *parent)
     , m_environment(environment ? environment : new platform::Environment(this))
     , m_authentication(std::make_shared<screens::AuthenticationManager>())
 {
-    connect(&m_model, &platform::ApplicationModel::openURL, this, &VellumoApp::receiveURL);
-    connect(&m_model, &platform::ApplicationModel::performShortcutItem, this,
-            [this](const QString &type) { m_sceneDelegate.performActionForShortcutItem(type); });
-    // What another program hands over is done where the user sees it.
-    connect(&m_model, &platform::ApplicationModel::activationRequested, this,
-            [this](const QString &startupId, const QString &activationToken) {
-                platform::bringForward(m_window, startupId, activationToken);
-            });
 }
 
 VellumoApp::~VellumoApp()
@@ -67,6 +59,8 @@ VellumoApp::~VellumoApp()
     // The window goes before the screen it shows, and closes nothing as it goes: a window that was active goes to the
     // background on its way out, when its items are gone already.
     m_dismissPresented = nullptr;
+    if (m_model)
+        m_model->setHandler({});
     m_engine.reset();
 }
 
@@ -125,24 +119,43 @@ VellumoApp::CommandLine VellumoApp::readCommandLine(const QStringList &arguments
             std::nullopt};
 }
 
-int VellumoApp::run(const QStringList &request)
+std::optional<int> VellumoApp::handOver(platform::ApplicationModel &instance, const QStringList &request)
 {
-    switch (m_model.start(request)) {
+    switch (instance.claim(request)) {
     case platform::ApplicationModel::Start::Listening:
     case platform::ApplicationModel::Start::Failed: // said on the console; the window still serves its user
-        break;
+        return std::nullopt;
     case platform::ApplicationModel::Start::HandedOver:
         return 0;
+    case platform::ApplicationModel::Start::Refused:
+        platform::print(QStringLiteral("Vellumo did not carry out %1: %2")
+                            .arg(request.join(QLatin1Char(' ')), instance.refusal()));
+        return 1;
     case platform::ApplicationModel::Start::AlreadyRunning:
-        platform::print(QStringLiteral("Vellumo is already running"));
-        return request.isEmpty() ? 0 : 1;
+        platform::print(QStringLiteral("Vellumo is already running, and did not answer in time"));
+        return 1;
     }
+    return 1;
+}
+
+int VellumoApp::run(platform::ApplicationModel &instance, const QStringList &request)
+{
+    m_model = &instance;
+    instance.setHandler([this](const QStringList &handed) { return carryOut(handed); });
+    // What another program hands over is done where the user sees it.
+    connect(&instance, &platform::ApplicationModel::activationRequested, this,
+            [this](const QString &startupId, const QString &activationToken) {
+                platform::bringForward(m_window, startupId, activationToken);
+            });
+    if (instance.claimed())
+        instance.listen();
 
     platform::quitOnTerminationSignals();
     platform::endWhenDisplayGoes([this] {
         // What a quit does, short of taking the window down: that waits on the display.
         platform::ProgramEnd::run();
-        m_model.close();
+        if (m_model)
+            m_model->close();
     });
     platform::URLOpener::setShared(std::make_shared<ApplicationURLOpener>(
         [this](const platform::URL &url) { receiveURL(url); }, std::make_shared<platform::DesktopURLOpener>()));
@@ -164,8 +177,10 @@ int VellumoApp::run(const QStringList &request)
             Qt::SingleShotConnection);
     m_sceneDelegate.sceneWillConnect(options);
 
-    if (request.size() == 1)
-        m_model.deliver(request);
+    if (request.size() == 1) {
+        if (const std::optional<QString> refusal = carryOut(request))
+            platform::print(QStringLiteral("Vellumo did not carry out %1: %2").arg(request.first(), *refusal));
+    }
     return QGuiApplication::exec();
 }
 
@@ -212,11 +227,25 @@ void VellumoApp::buildSceneBody(platform::store::ModelContext *context)
     connect(m_environment, &platform::Environment::scenePhaseChanged, this, &VellumoApp::handleScenePhaseChange);
 }
 
-void VellumoApp::receiveURL(const platform::URL &url)
+std::optional<QString> VellumoApp::receiveURL(const platform::URL &url)
 {
     logDiagnostic(url.absoluteString());
-    if (m_contentView)
-        m_contentView->openURL(url);
+    if (!m_contentView)
+        return QStringLiteral("the window is not up");
+    return m_contentView->openURL(url);
+}
+
+std::optional<QString> VellumoApp::carryOut(const QStringList &request)
+{
+    if (request.size() == 2 && request[0] == shortcutFlag) {
+        m_sceneDelegate.performActionForShortcutItem(request[1]);
+        return std::nullopt;
+    }
+    if (request.size() != 1)
+        return std::nullopt;
+    if (const auto url = platform::URL::fromString(request[0]))
+        return receiveURL(*url);
+    return QStringLiteral("no route for ") + request[0];
 }
 
 void VellumoApp::logDiagnostic(const QString &line) const

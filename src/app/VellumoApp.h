@@ -48,8 +48,11 @@ public:
     };
     static CommandLine readCommandLine(const QStringList &arguments);
 
-    // The process: hands the request to a running instance, or starts this one; returns the exit code.
-    int run(const QStringList &request);
+    // A start of the program, before its GUI: the request (an empty one brings the window forward) goes to the
+    // running instance; the exit code when it went there or could not, nothing when this program is the instance.
+    static std::optional<int> handOver(platform::ApplicationModel &instance, const QStringList &request);
+    // The instance this program claimed: listens on it, opens the window, carries out the request; the exit code.
+    int run(platform::ApplicationModel &instance, const QStringList &request);
 
     // Start-up without a window: the delegates, the scene body around a ContentView on the given context (the
     // shared store's when none) and the connection of the window scene.
@@ -64,8 +67,10 @@ public:
     SceneDelegate &sceneDelegate() { return m_sceneDelegate; }
     AfterSaveRefresh &afterSaveRefresh() { return m_afterSaveRefresh; }
 
-    // A URL delivered to the window scene.
-    void receiveURL(const platform::URL &url);
+    // A URL delivered to the window scene: nothing when a route carried it out, else why not.
+    std::optional<QString> receiveURL(const platform::URL &url);
+    // A request handed to the instance ("URL", "--shortcut-item TYPE", or nothing to only come forward).
+    std::optional<QString> carryOut(const QStringList &request);
 
     qint64 reviewRequestedCount() const;
     void handleScenePhaseChange();
@@ -78,7 +83,7 @@ private:
     void logDiagnostic(const QString &line) const;
     void logWindowDrawn(QQuickWindow *window) const;
 
-    platform::ApplicationModel m_model;
+    QPointer<platform::ApplicationModel> m_model;
     QPointer<platform::Environment> m_environment;
     AppDelegate m_appDelegate;
     SceneDelegate m_sceneDelegate;

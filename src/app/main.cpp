@@ -1,7 +1,9 @@
 #include "app/VellumoApp.h"
 
 #include "platform/foundation/AppGroup.h"
+#include "platform/runtime/ApplicationModel.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/GuiStart.h"
 #include "platform/services/Analytics.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Pasteboard.h"
@@ -16,7 +18,13 @@ int main(int argc, char *argv[])
     if (commandLine.exitCode)
         return *commandLine.exitCode;
     platform::prepareUserFolders();
-    QGuiApplication application(argc, argv);
+    // Handed over before the GUI starts: the running window needs no display of this program's.
+    platform::ApplicationModel instance;
+    if (const std::optional<int> exitCode = app::VellumoApp::handOver(instance, commandLine.request))
+        return *exitCode;
+    const auto application = platform::startGui(argc, argv, QStringLiteral("vellumo"));
+    if (!application)
+        return 1;
     QGuiApplication::setApplicationName(QStringLiteral("vellumo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vellumo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("vellumo"));
@@ -30,5 +38,7 @@ int main(int argc, char *argv[])
         platform::Pasteboard::setGeneral(std::make_shared<platform::FilePasteboard>(pasteboard));
 
     app::VellumoApp vellumo;
-    return vellumo.run(commandLine.request);
+    const int exitCode = vellumo.run(instance, commandLine.request);
+    instance.close();
+    return exitCode;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/services/Analytics.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/GuiStart.h"
 #include "platform/runtime/Termination.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -12,7 +13,9 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> exitCode = extension::Sendlet::answerCommandLine(platform::programArguments(argc, argv)))
         return *exitCode;
-    QGuiApplication application(argc, argv);
+    const auto application = platform::startGui(argc, argv, QStringLiteral("sendlet"));
+    if (!application)
+        return 1;
     QGuiApplication::setApplicationName(QStringLiteral("sendlet"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Sendlet"));
     QGuiApplication::setDesktopFileName(QStringLiteral("sendlet"));

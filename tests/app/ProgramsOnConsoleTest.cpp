@@ -34,4 +34,25 @@ TEST(ProgramsOnConsole, HelpAndAWrongOptionAreAnsweredWithoutADisplay)
     }
 }
 
+// The windows cannot open without a display: they say which they lack and end with 1, never Qt's abort.
+TEST(ProgramsOnConsole, TheWindowsSayThatNoDisplayIsThere)
+{
+    const struct {
+        QString program;
+        QStringList arguments;
+    } cases[] = {
+        {"vellumo", {}},
+        {"vellumo", {"vellumo://scan"}},
+        {"sendlet", {"--text", "hello"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.program + ' ' + c.arguments.join(' ')).toStdString());
+        const testing_support::ConsoleRun run = testing_support::runOnConsole(c.program, c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.contains("neither DISPLAY nor WAYLAND_DISPLAY is set"))
+            << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.startsWith(c.program + ": ")) << run.standardError.toStdString();
+    }
+}
+
 } // namespace

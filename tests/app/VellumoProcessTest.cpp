@@ -60,10 +60,10 @@ int timesCarriedOut(const QString &log, const QString &url)
 void startWindow(QProcess &window, const QProcessEnvironment &env, const QString &log)
 {
     window.setProcessEnvironment(env);
-    window.start(vellumoProgram, {"vellumo://showItemWith?id=FIRST"});
+    window.start(vellumoProgram, {"vellumo://scan?n=FIRST"});
     ASSERT_TRUE(window.waitForStarted());
     ASSERT_TRUE(runEventLoopUntil([&] {
-        return timesCarriedOut(log, "vellumo://showItemWith?id=FIRST") == 1 || window.state() != QProcess::Running;
+        return timesCarriedOut(log, "vellumo://scan?n=FIRST") == 1 || window.state() != QProcess::Running;
     }));
     ASSERT_EQ(window.state(), QProcess::Running) << window.readAllStandardError().toStdString();
 }
@@ -89,9 +89,9 @@ NewcomerRun runNewcomer(const QProcessEnvironment &env, const QStringList &argum
 // The window has carried out every URL handed to it before the one handed now.
 void awaitLaterURL(const QProcessEnvironment &env, const QString &log)
 {
-    const NewcomerRun later = runNewcomer(env, {"vellumo://showItemWith?id=LATER"});
+    const NewcomerRun later = runNewcomer(env, {"vellumo://scan?n=LATER"});
     ASSERT_EQ(later.exitCode, 0) << later.standardError.toStdString();
-    ASSERT_TRUE(runEventLoopUntil([&] { return timesCarriedOut(log, "vellumo://showItemWith?id=LATER") == 1; }));
+    ASSERT_TRUE(runEventLoopUntil([&] { return timesCarriedOut(log, "vellumo://scan?n=LATER") == 1; }));
 }
 
 } // namespace
@@ -116,10 +116,10 @@ TEST(VellumoProgram, ASecondInvocationHandsItsURLToTheRunningWindowAndTheFirstQu
 
     QProcess second;
     second.setProcessEnvironment(env);
-    second.start(program, {"vellumo://showItemWith?id=ABC"});
+    second.start(program, {"vellumo://scan?n=ABC"});
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
-    ASSERT_TRUE(runEventLoopUntil([&] { return readTextFile(log).contains("vellumo://showItemWith?id=ABC"); }));
+    ASSERT_TRUE(runEventLoopUntil([&] { return readTextFile(log).contains("vellumo://scan?n=ABC"); }));
     EXPECT_EQ(first.state(), QProcess::Running);
 
     ::kill(pid_t(first.processId()), SIGTERM);
@@ -202,7 +202,7 @@ TEST(VellumoProgram, AWindowStoppedForAWhileCarriesOutAHandedURLOnce)
     startWindow(window, env, log);
 
     // The newcomer hands its URL over while the window is stopped, and longer than it waits for one answer.
-    const QString url = "vellumo://showItemWith?id=STALLED";
+    const QString url = "vellumo://scan?n=STALLED";
     ::kill(pid_t(window.processId()), SIGSTOP);
     QProcess newcomer;
     newcomer.setProcessEnvironment(env);
@@ -216,20 +216,21 @@ TEST(VellumoProgram, AWindowStoppedForAWhileCarriesOutAHandedURLOnce)
     EXPECT_EQ(timesCarriedOut(log, url), 1) << readTextFile(log).toStdString();
 }
 
-TEST(VellumoProgram, AWindowQuittingOnATerminationSignalCarriesOutEveryURLItsSenderWasToldItTook)
+TEST(VellumoProgram, AWindowQuittingOnATerminationSignalTellsEachSenderWhetherItsURLWasCarriedOut)
 {
     testing_support::Sandbox sandbox;
     const QString log = sandbox.path() + "/urls.log";
     const QProcessEnvironment env = windowEnvironment(sandbox, log);
     const QString socketPath = sandbox.runtimeFolder() + "/vellumo/instance";
     // The sender's word reaches the window at a different point of its quitting each time, from before its event
-    // loop ends to its last moments; wherever it lands, the sender learns whether it was carried out.
+    // loop ends to its last moments; wherever it lands, the sender learns whether it was carried out (once quitting
+    // has begun, it is not).
     for (const int delayMs : {0, 1, 2, 4, 8, 16, 32, 64, 128}) {
         SCOPED_TRACE(delayMs);
         QFile::remove(log);
         QProcess window;
         startWindow(window, env, log);
-        const QString url = QString("vellumo://showItemWith?id=QUIT%1").arg(delayMs);
+        const QString url = QString("vellumo://scan?n=QUIT%1").arg(delayMs);
         QLocalSocket sender;
         sender.connectToServer(socketPath);
         ASSERT_TRUE(sender.waitForConnected(30000));
@@ -248,10 +249,19 @@ TEST(VellumoProgram, AWindowQuittingOnATerminationSignalCarriesOutEveryURLItsSen
 
         ::kill(pid_t(window.processId()), SIGTERM);
         QThread::msleep(delayMs);
-        const bool letGo = ::send(int(sender.socketDescriptor()), "go", 2, MSG_NOSIGNAL) == 2;
+        ::send(int(sender.socketDescriptor()), "go", 2, MSG_NOSIGNAL);
+        // The outcome's frame: its length, then 0 for carried out.
+        QByteArray outcome;
+        while (sender.state() == QLocalSocket::ConnectedState && sender.waitForReadyRead(30000))
+            outcome += sender.readAll();
+        outcome += sender.readAll();
+        QDataStream in(outcome);
+        quint32 outcomeLength = 0;
+        qint8 kind = -1;
+        in >> outcomeLength >> kind;
         ASSERT_TRUE(window.waitForFinished(60000));
         EXPECT_EQ(window.exitCode(), 0) << window.readAllStandardError().toStdString();
-        EXPECT_EQ(timesCarriedOut(log, url), letGo ? 1 : 0) << readTextFile(log).toStdString();
+        EXPECT_EQ(timesCarriedOut(log, url), kind == 0 ? 1 : 0) << readTextFile(log).toStdString();
     }
 }
 
@@ -263,10 +273,91 @@ TEST(VellumoProgram, AURLAsLongAsTheCommandLineTakesIsCarriedOut)
     QProcess window;
     startWindow(window, env, log);
 
-    const QString url = "vellumo://showItemWith?id=" + QString(40000, 'x');
+    const QString url = "vellumo://scan?n=" + QString(40000, 'x');
     const NewcomerRun newcomer = runNewcomer(env, {url});
     EXPECT_EQ(newcomer.exitCode, 0) << newcomer.standardError.toStdString();
     EXPECT_TRUE(runEventLoopUntil([&] { return timesCarriedOut(log, url) == 1; }));
+}
+
+TEST(VellumoProgram, AURLTheWindowDoesNotCarryOutFailsWithTheReason)
+{
+    testing_support::Sandbox sandbox;
+    const QString log = sandbox.path() + "/urls.log";
+    const QProcessEnvironment env = windowEnvironment(sandbox, log);
+    QProcess window;
+    startWindow(window, env, log);
+
+    const struct {
+        QString url;
+        QString reason;
+    } ignored[] = {
+        {"vellumo://bogus", "no route for vellumo://bogus"},
+        {"vellumo://Scan", "no route for vellumo://Scan"},
+        {"vellumo://showItemWith?id=NOSUCH", "no entry has the id NOSUCH"},
+        {"vellumo://showItemWith?title=Nobody", "no favourite has the title Nobody"},
+        {"vellumo://showItemWith", "no id or title in vellumo://showItemWith"},
+        {"notaurl", "no route for notaurl"},
+        {"vellumo://", "no route for vellumo://"},
+    };
+    for (const auto &c : ignored) {
+        SCOPED_TRACE(c.url.toStdString());
+        const NewcomerRun newcomer = runNewcomer(env, {c.url});
+        EXPECT_EQ(newcomer.exitCode, 1);
+        EXPECT_TRUE(newcomer.standardError.contains(c.reason)) << newcomer.standardError.toStdString();
+    }
+    awaitLaterURL(env, log);
+    EXPECT_EQ(window.state(), QProcess::Running);
+}
+
+TEST(VellumoProgram, AURLGoesToTheRunningWindowWithoutADisplayOfItsOwn)
+{
+    testing_support::Sandbox sandbox;
+    const QString log = sandbox.path() + "/urls.log";
+    const QProcessEnvironment env = windowEnvironment(sandbox, log);
+    QProcess window;
+    startWindow(window, env, log);
+
+    // Over SSH or on a console: no display, and Qt told nothing.
+    QProcessEnvironment console = env;
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        console.remove(name);
+    const NewcomerRun handed = runNewcomer(console, {"vellumo://scan?n=CONSOLE"});
+    EXPECT_EQ(handed.exitCode, 0) << handed.standardError.toStdString();
+    EXPECT_TRUE(runEventLoopUntil([&] { return timesCarriedOut(log, "vellumo://scan?n=CONSOLE") == 1; }));
+    const NewcomerRun forward = runNewcomer(console, {});
+    EXPECT_EQ(forward.exitCode, 0) << forward.standardError.toStdString();
+
+    // With no window running, this one would have to open it, and cannot.
+    ::kill(pid_t(window.processId()), SIGTERM);
+    ASSERT_TRUE(window.waitForFinished(60000));
+    const NewcomerRun alone = runNewcomer(console, {"vellumo://scan?n=ALONE"});
+    EXPECT_EQ(alone.exitCode, 1);
+    EXPECT_TRUE(alone.standardError.contains("DISPLAY")) << alone.standardError.toStdString();
+}
+
+// A window on its way out, writing what is pending behind another program's lock: its socket gone, its instance lock
+// held. A start meanwhile waits for it, then opens the window afresh.
+TEST(VellumoProgram, AStartWhileTheWindowIsEndingOpensAFreshWindowOnceItHasGone)
+{
+    testing_support::Sandbox sandbox;
+    const QString log = sandbox.path() + "/urls.log";
+    const QProcessEnvironment env = windowEnvironment(sandbox, log);
+    const int ending = testing_support::holdEndingInstance(sandbox.runtimeFolder());
+    ASSERT_GE(ending, 0);
+
+    QProcess window;
+    window.setProcessEnvironment(env);
+    window.start(vellumoProgram, {});
+    ASSERT_TRUE(window.waitForStarted());
+    QThread::msleep(2000); // the ending one outlasts the newcomer's own start
+    ::close(ending);
+    ASSERT_TRUE(runEventLoopUntil(
+        [&] { return readTextFile(log).contains("window drawn") || window.state() != QProcess::Running; }));
+    ASSERT_EQ(window.state(), QProcess::Running) << window.readAllStandardError().toStdString();
+    awaitLaterURL(env, log);
+    ::kill(pid_t(window.processId()), SIGTERM);
+    ASSERT_TRUE(window.waitForFinished(60000));
+    EXPECT_EQ(window.exitCode(), 0);
 }
 
 TEST(VellumoProgram, AnotherUsersLockInQtsCacheFolderDoesNotKeepTheWindowFromStarting)
@@ -316,7 +407,7 @@ TEST(VellumoProgram, AnotherUserCannotTakeTheSingleInstanceInACacheFolderOpenToA
     QProcess window;
     startWindow(window, env, log);
     awaitLaterURL(env, log);
-    EXPECT_EQ(timesCarriedOut(log, "vellumo://showItemWith?id=LATER"), 1);
+    EXPECT_EQ(timesCarriedOut(log, "vellumo://scan?n=LATER"), 1);
 }
 
 using testing_support::OwnXServer;

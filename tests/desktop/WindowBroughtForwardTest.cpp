@@ -77,8 +77,8 @@ int heightOf(const std::vector<Shown> &order, auto matches)
 } // namespace
 
 // As on a desktop: another program's window covers the running window; a URL handed to the window brings it to the
-// top.
-TEST(Desktop, AURLHandedToTheRunningWindowBringsItAboveTheWindowThatCoveredIt)
+// top, and so does a second start without one (a second click on the launcher).
+TEST(Desktop, AURLOrASecondStartHandedToTheRunningWindowBringsItAboveTheWindowThatCoveredIt)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     testing_support::Sandbox sandbox;
@@ -99,21 +99,26 @@ TEST(Desktop, AURLHandedToTheRunningWindowBringsItAboveTheWindowThatCoveredIt)
     cover.setGeometry(QRect(QPoint(0, 0), cover.screen()->size()));
     cover.show();
     const auto isCover = [id = xcb_window_t(cover.winId())](const Shown &s) { return s.window == id; };
-    ASSERT_TRUE(runEventLoopUntil([&] {
-        const auto order = stackingOrder();
-        return heightOf(order, isVellumo) >= 0 && heightOf(order, isCover) > heightOf(order, isVellumo);
-    }));
 
-    QProcess newcomer;
-    newcomer.setProcessEnvironment(env);
-    newcomer.start(QStringLiteral(VELLUMO_BIN_DIR "/vellumo"), {QStringLiteral("vellumo://showItemWith?id=FORWARD")});
-    ASSERT_TRUE(newcomer.waitForFinished(60000));
-    EXPECT_EQ(newcomer.exitCode(), 0) << newcomer.readAllStandardError().toStdString();
-    ASSERT_TRUE(runEventLoopUntil([&] { return readTextFile(trail).contains(QStringLiteral("id=FORWARD")); }));
-    EXPECT_TRUE(runEventLoopUntil([&] {
-        const auto order = stackingOrder();
-        return heightOf(order, isVellumo) > heightOf(order, isCover);
-    }));
+    for (const QStringList &arguments : {QStringList{QStringLiteral("vellumo://scan?n=FORWARD")}, QStringList{}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        cover.raise();
+        ASSERT_TRUE(runEventLoopUntil([&] {
+            const auto order = stackingOrder();
+            return heightOf(order, isVellumo) >= 0 && heightOf(order, isCover) > heightOf(order, isVellumo);
+        }));
+
+        QProcess newcomer;
+        newcomer.setProcessEnvironment(env);
+        newcomer.start(QStringLiteral(VELLUMO_BIN_DIR "/vellumo"), arguments);
+        ASSERT_TRUE(newcomer.waitForFinished(60000));
+        EXPECT_EQ(newcomer.exitCode(), 0) << newcomer.readAllStandardError().toStdString();
+        EXPECT_TRUE(runEventLoopUntil([&] {
+            const auto order = stackingOrder();
+            return heightOf(order, isVellumo) > heightOf(order, isCover);
+        }));
+    }
+    EXPECT_TRUE(readTextFile(trail).contains(QStringLiteral("vellumo://scan?n=FORWARD")));
 
     ::kill(pid_t(vellumo.processId()), SIGTERM);
     ASSERT_TRUE(vellumo.waitForFinished(60000));

@@ -17,7 +17,26 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace testing_support {
+
+int holdEndingInstance(const QString &runtimeFolder)
+{
+    const QString folder = runtimeFolder + QStringLiteral("/vellumo");
+    if (!QDir().mkpath(folder) || ::chmod(QFile::encodeName(folder).constData(), 0700) != 0)
+        return -1;
+    const int fd =
+        ::open(QFile::encodeName(folder + QStringLiteral("/instance.lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0 && ::flock(fd, LOCK_EX) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 ScopedEnv::ScopedEnv(const char *name, const QString &value)
     : m_name(name)

@@ -24,6 +24,10 @@ enum class MainQueueRuns { ManualClock, EventLoop };
 // broken run.
 bool runEventLoopUntil(const std::function<bool()> &condition, int boundMs = 60000);
 
+// A window of the programs on its way out, writing what is pending, as others see it: the single-instance lock in
+// the runtime folder held, no socket. Closing the descriptor ends it; -1 when the lock could not be taken.
+int holdEndingInstance(const QString &runtimeFolder);
+
 // A file's whole text as UTF-8; empty when it cannot be read (yet).
 QString readTextFile(const QString &path);
 

@@ -288,11 +288,11 @@ History *TopButtonsView::newHistory(const QString &text)
     return history;
 }
 
-void TopButtonsView::handleImportURL(const platform::URL &url)
+bool TopButtonsView::handleImportURL(const platform::URL &url)
 {
     const auto route = platform::RouteURL::read(url);
     if (!route)
-        return;
+        return false;
     if (route->host() == routes::scanHost) {
         setIsPresentingScanner(true);
         platform::Analytics::signal(QStringLiteral("URLScheme.scan"));
@@ -308,7 +308,10 @@ void TopButtonsView::handleImportURL(const platform::URL &url)
                 self->pasteFromClipboard();
         });
         platform::Analytics::signal(QStringLiteral("URLScheme.paste"));
+    } else {
+        return false;
     }
+    return true;
 }
 
 } // namespace app

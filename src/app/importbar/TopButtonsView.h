@@ -119,7 +119,8 @@ public:
     // The scanner's result, kept as scanned.
     Q_INVOKABLE void handleScanResult(const QString &text);
     void makeHistory(const QString &text);
-    void handleImportURL(const platform::URL &url);
+    // The open-URL handler of "scan", "scanImage" and "paste": true when it carried the URL out.
+    bool handleImportURL(const platform::URL &url);
 
 signals:
     void highlightChanged();

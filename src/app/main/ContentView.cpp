@@ -1,6 +1,8 @@
 #include "ContentView.h"
 
 #include "platform/foundation/AssignProperty.h"
+#include "platform/text/RouteURL.h"
+#include "routes/Routes.h"
 #include "platform/runtime/MainQueue.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/Query.h"
@@ -15,6 +17,23 @@ using records::PublicSettings;
 namespace {
 template <typename T>
 using Property = platform::Binding<T>;
+
+// Why no handler carried the URL out, for its sender. A locked history is named without telling whether it holds the
+// id.
+QString whyNotOpened(const platform::URL &url, bool historyLocked)
+{
+    const std::optional<platform::RouteURL> route =
+        url.hasHost() ? platform::RouteURL::read(url) : std::optional<platform::RouteURL>();
+    if (!route || route->host() != routes::showItemWithHost)
+        return QStringLiteral("no route for ") + url.absoluteString();
+    if (const auto id = route->firstValue(routes::idItem)) {
+        return historyLocked ? QStringLiteral("no favourite has the id %1, and the history is locked").arg(*id)
+                             : QStringLiteral("no entry has the id %1").arg(*id);
+    }
+    if (const auto title = route->firstValue(routes::titleItem))
+        return QStringLiteral("no favourite has the title %1").arg(*title);
+    return QStringLiteral("no id or title in ") + url.absoluteString();
+}
 } // namespace
 
 ContentView::ContentView(platform::Environment *environment, PublicSettings *settings,
@@ -198,11 +217,25 @@ double ContentView::columnMaximumWidth() const
     return compact ? -1 : regularColumnWidth;
 }
 
-void ContentView::openURL(const platform::URL &url)
+std::optional<QString> ContentView::openURL(const platform::URL &url)
 {
-    m_topButtons->handleImportURL(url);
-    m_favoriteList->handleFavoriteURL(url);
-    m_historyList->handleHistoryURL(url);
+    // Every handler hears every URL.
+    const auto showItem = [this, &url] {
+        const bool favorite = m_favoriteList->handleFavoriteURL(url);
+        const bool history = m_historyList->handleHistoryURL(url);
+        return favorite || history;
+    };
+    const bool imported = m_topButtons->handleImportURL(url);
+    if (showItem() || imported)
+        return std::nullopt;
+    // Another program may have stored the entry since the lists last read the store.
+    if (url.hasHost() && url.host() == routes::showItemWithHost) {
+        m_favoriteList->favorites()->refresh();
+        m_historyList->histories()->refresh();
+        if (showItem())
+            return std::nullopt;
+    }
+    return whyNotOpened(url, m_historyList->showsLockOverlay());
 }
 
 } // namespace app

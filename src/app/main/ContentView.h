@@ -19,6 +19,7 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <memory>
+#include <optional>
 
 namespace platform::store {
 class ModelContext;
@@ -116,8 +117,9 @@ public:
     screens::ActionResultView *noCodeInImageToast() const { return m_noCodeInImageToast; }
     screens::ActionResultView *notSavedToast() const { return m_notSavedToast; }
 
-    // A URL delivered to the window: every open-URL handler of the screen hears it.
-    void openURL(const platform::URL &url);
+    // A URL delivered to the window: every open-URL handler of the screen hears it. Nothing when one carried it
+    // out, else why none did.
+    std::optional<QString> openURL(const platform::URL &url);
 
 signals:
     void newQRCodeChanged();

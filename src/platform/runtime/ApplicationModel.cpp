@@ -20,6 +20,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -33,10 +34,15 @@ namespace {
 const QString shortcutFlag = QStringLiteral("--shortcut-item");
 // Room for a request of the longest items, as the stream writes them (two bytes a character).
 constexpr quint32 maxRequestSize = 8 * ApplicationModel::maxRequestLength;
-// The instance's answer that it has the request, and the sender's word that it still waits for it.
+// The instance's answer that it has the request, and the sender's word that it still waits for it. Then the
+// instance's last word: a frame of the outcome and the reason.
 constexpr char taken[] = "ok";
 constexpr char carryOut[] = "go";
 constexpr qsizetype wordSize = 2;
+enum Outcome : qint8 { carriedOut = 0, refused = 1, quitting = 2 };
+constexpr quint32 maxOutcomeSize = 4 * ApplicationModel::maxRequestLength;
+// A sender that has given its word waits at least this long for the outcome, which follows at once.
+constexpr int outcomeGraceMs = 5000;
 // Connections served at once, and accepted but not yet served: past these the server stops accepting until some
 // are done, so a flood of connections cannot take every file descriptor of the program.
 constexpr int maxOpenConnections = 32;
@@ -143,14 +149,19 @@ int openOwnLock(const QString &path, QString *error)
     return -1;
 }
 
-// The program, in a session of its own so that it outlives the one starting it, its output dropped and its errors
-// beside ours; -1 with errno set when it cannot start.
-pid_t startProgram(const QString &program)
+// The program, in a session of its own so that it outlives the one starting it. It keeps none of the caller's
+// streams, or a caller reading them to their end would wait for the window to close: its output is dropped and its
+// errors go to the log (the user's alone), or are dropped too where there is none. -1 with errno set when it cannot
+// start.
+pid_t startProgram(const QString &program, const QString &log)
 {
+    const QByteArray logPath = log.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(log);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.constData(),
+                                     O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
@@ -169,6 +180,115 @@ pid_t startProgram(const QString &program)
     return pid;
 }
 
+
+// The sender's end, on a bare socket: a program hands its request over before it has an event loop.
+class SenderSocket {
+public:
+    ~SenderSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // False when nobody listens there.
+    bool connect(const QString &path, const QDeadlineTimer &deadline)
+    {
+        const int folderFd = openSocketFolder(path);
+        const auto closeFolder = qScopeGuard([folderFd] {
+            if (folderFd >= 0)
+                ::close(folderFd);
+        });
+        const QByteArray name = QFile::encodeName(socketName(path, folderFd));
+        sockaddr_un address{};
+        if (name.size() >= qsizetype(sizeof address.sun_path))
+            return false;
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (m_fd < 0)
+            return false;
+        for (;;) {
+            if (::connect(m_fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+                return true;
+            // A full queue of connections: the instance is there, only busy.
+            if (errno != EAGAIN || deadline.hasExpired())
+                return false;
+            QThread::msleep(10);
+        }
+    }
+
+    bool peerIsThisUser() const
+    {
+        ucred credentials{};
+        socklen_t length = sizeof credentials;
+        return ::getsockopt(m_fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+               credentials.uid == ::geteuid();
+    }
+
+    // False when the instance has closed its end for reading, or the time is over.
+    bool send(const QByteArray &bytes, const QDeadlineTimer &deadline)
+    {
+        for (qsizetype sent = 0; sent < bytes.size();) {
+            const ssize_t count =
+                ::send(m_fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (count > 0)
+                sent += count;
+            else if ((count < 0 && errno != EAGAIN && errno != EINTR) || !await(POLLOUT, deadline))
+                return false;
+        }
+        return true;
+    }
+
+    enum class Read { Done, Closed, TimedOut };
+    // Reads on to at least the size.
+    Read receive(QByteArray &into, qsizetype size, const QDeadlineTimer &deadline)
+    {
+        while (into.size() < size) {
+            char chunk[4096];
+            const ssize_t count = ::recv(m_fd, chunk, sizeof chunk, MSG_DONTWAIT);
+            if (count > 0)
+                into.append(chunk, count);
+            else if (count == 0 || (errno != EAGAIN && errno != EINTR))
+                return Read::Closed;
+            else if (!await(POLLIN, deadline))
+                return Read::TimedOut;
+        }
+        return Read::Done;
+    }
+
+private:
+    bool await(short events, const QDeadlineTimer &deadline) const
+    {
+        pollfd entry{m_fd, events, 0};
+        int ready = 0;
+        while ((ready = ::poll(&entry, 1, remainingMs(deadline))) < 0 && errno == EINTR) {
+        }
+        return ready > 0;
+    }
+
+    int m_fd = -1;
+};
+
+// The end of what a program wrote to its log, as ": ..." after a line of ours; empty when it wrote nothing.
+QString lastWords(const QString &log)
+{
+    constexpr qint64 tail = 2048;
+    QFile file(log);
+    if (log.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    file.seek(std::max<qint64>(0, file.size() - tail));
+    const QString words = QString::fromLocal8Bit(file.readAll()).trimmed();
+    return words.isEmpty() ? QString() : QStringLiteral(": ") + words;
+}
+
+QByteArray frame(const QByteArray &payload)
+{
+    QByteArray framed;
+    QDataStream out(&framed, QIODevice::WriteOnly);
+    out << quint32(payload.size());
+    return framed + payload;
+}
+
 } // namespace
 
 // What an instance knows of one connection.
@@ -179,7 +299,7 @@ struct ApplicationModel::Conversation {
     QString startupId;
     QString activationToken;
     bool answered = false;
-    bool carriedOut = false;
+    bool finished = false; // its outcome told
 };
 
 ApplicationModel::ApplicationModel(QString serverName, QObject *parent)
@@ -188,8 +308,6 @@ ApplicationModel::ApplicationModel(QString serverName, QObject *parent)
 {
     m_watch.setInterval(2000);
     connect(&m_watch, &QTimer::timeout, this, &ApplicationModel::watch);
-    if (QCoreApplication::instance())
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ApplicationModel::stopServing);
 }
 
 ApplicationModel::~ApplicationModel()
@@ -230,65 +348,99 @@ bool ApplicationModel::sendToRunningInstance(const QString &serverName, const QS
 }
 
 ApplicationModel::HandOver ApplicationModel::handOver(const QString &serverName, const QStringList &request,
-                                                      const QDeadlineTimer &deadline)
+                                                      const QDeadlineTimer &deadline, QString *refusal)
 {
     if (serverName.isEmpty() || std::any_of(request.begin(), request.end(),
                                             [](const QString &item) { return item.size() > maxRequestLength; }))
         return HandOver::NotTaken;
-    const int folderFd = openSocketFolder(serverName);
-    const auto closeFolder = qScopeGuard([folderFd] {
-        if (folderFd >= 0)
-            ::close(folderFd);
-    });
-    QLocalSocket socket;
-    socket.connectToServer(socketName(serverName, folderFd));
-    if (!socket.waitForConnected(remainingMs(deadline)))
+    SenderSocket socket;
+    if (!socket.connect(serverName, deadline))
         return HandOver::NotTaken;
-    if (!peerIsThisUser(socket)) {
+    if (!socket.peerIsThisUser()) {
         print(serverName + QStringLiteral(" belongs to another user; nothing was handed to it"));
         return HandOver::NotTaken;
     }
-    const QByteArray payload = encode(request);
-    QByteArray framed;
-    QDataStream out(&framed, QIODevice::WriteOnly);
-    out << quint32(payload.size());
-    framed.append(payload);
     // Sent once: from here on the request is waited for on this connection, never sent again. A stalled instance
     // finds it when it wakes; if the wait is over by then, the closed connection tells it to drop the request.
-    socket.write(framed);
     QByteArray answer;
-    while (socket.bytesToWrite() > 0 || answer.size() < wordSize) {
-        const bool progressed = socket.bytesToWrite() > 0 ? socket.waitForBytesWritten(remainingMs(deadline))
-                                                          : socket.waitForReadyRead(remainingMs(deadline));
-        if (!progressed)
-            return socket.state() == QLocalSocket::ConnectedState ? HandOver::Unanswered : HandOver::NotTaken;
-        answer += socket.readAll();
+    if (!socket.send(frame(encode(request)), deadline))
+        return HandOver::NotTaken;
+    switch (socket.receive(answer, wordSize, deadline)) {
+    case SenderSocket::Read::Done:
+        break;
+    case SenderSocket::Read::Closed: // a program on its way out, which took nothing
+        return HandOver::NotTaken;
+    case SenderSocket::Read::TimedOut:
+        return HandOver::Unanswered;
     }
     if (!answer.startsWith(taken))
         return HandOver::NotTaken;
-    // The instance carries the request out on this word; a send that fails means it never will.
-    return ::send(int(socket.socketDescriptor()), carryOut, wordSize, MSG_NOSIGNAL) == wordSize ? HandOver::Taken
-                                                                                                  : HandOver::NotTaken;
+    answer.remove(0, wordSize);
+    // The instance carries the request out on this word, and says at once what came of it. A word it could not
+    // read (it is quitting) is answered all the same.
+    const QDeadlineTimer outcomeBy = std::max(deadline, QDeadlineTimer(outcomeGraceMs));
+    socket.send(QByteArray(carryOut, wordSize), outcomeBy);
+    quint32 length = 0;
+    auto read = socket.receive(answer, 4, outcomeBy);
+    if (read == SenderSocket::Read::Done) {
+        QDataStream(answer) >> length;
+        read = length > maxOutcomeSize ? SenderSocket::Read::Closed : socket.receive(answer, 4 + length, outcomeBy);
+    }
+    if (read == SenderSocket::Read::TimedOut)
+        return HandOver::Unanswered;
+    if (read == SenderSocket::Read::Closed)
+        return HandOver::NotTaken;
+    QDataStream in(answer.mid(4, length));
+    qint8 outcome = refused;
+    QString reason;
+    in >> outcome >> reason;
+    if (in.status() != QDataStream::Ok || outcome == quitting)
+        return HandOver::NotTaken;
+    if (outcome == carriedOut)
+        return HandOver::Taken;
+    if (refusal)
+        *refusal = reason;
+    return HandOver::Refused;
+}
+
+bool ApplicationModel::lockHeldElsewhere(const QString &serverName)
+{
+    if (serverName.isEmpty())
+        return false;
+    const int fd = ::open(QFile::encodeName(serverName + QStringLiteral(".lock")).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd); // and with it the shared lock, when it was taken
+    return held;
 }
 
 bool ApplicationModel::openInInstance(const QString &serverName, const QString &program, const QStringList &request,
                                       int waitMs)
 {
-    const QDeadlineTimer deadline(waitMs);
+    QDeadlineTimer answering(waitMs);
+    const QDeadlineTimer ending(waitMs + endingWaitMs);
     const QString what = request.join(QLatin1Char(' '));
+    const QString name = QFileInfo(program).fileName();
+    const QString log = serverName.isEmpty() ? QString() : serverName + QStringLiteral(".log");
     pid_t started = -1;
     for (;;) {
-        switch (handOver(serverName, request, deadline)) {
+        QString refusal;
+        switch (handOver(serverName, request, answering, &refusal)) {
         case HandOver::Taken:
             return true;
+        case HandOver::Refused:
+            print(QStringLiteral("%1 did not carry out %2: %3").arg(name, what, refusal));
+            return false;
         case HandOver::Unanswered:
-            print(QStringLiteral("The running %1 did not take %2 in time").arg(QFileInfo(program).fileName(), what));
+            print(QStringLiteral("The running %1 did not take %2 in time").arg(name, what));
             return false;
         case HandOver::NotTaken:
             break;
         }
         if (started < 0) {
-            started = startProgram(program);
+            started = startProgram(program, log);
             if (started < 0) {
                 print(QStringLiteral("Could not start %1: %2").arg(program, systemError()));
                 return false;
@@ -296,16 +448,22 @@ bool ApplicationModel::openInInstance(const QString &serverName, const QString &
         } else if (started > 0) {
             int status = 0;
             if (::waitpid(started, &status, WNOHANG) == started) {
-                // One that found another instance starting ends well; the request then goes to that one.
+                // One that handed itself to another instance ends well; the request then goes to that one, or to one
+                // started again when that one has ended meanwhile.
                 if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                    print(QStringLiteral("%1 ended before it took %2").arg(program, what));
+                    print(QStringLiteral("%1 ended before it took %2").arg(program, what) + lastWords(log));
                     return false;
                 }
-                started = 0;
+                started = -1;
             }
         }
-        if (deadline.hasExpired()) {
-            print(QStringLiteral("No %1 took %2 in time").arg(QFileInfo(program).fileName(), what));
+        // An instance that is ending (its lock held, nobody listening) is waited for; the time to answer counts from
+        // when the next one listens.
+        const bool ended = lockHeldElsewhere(serverName);
+        if (ended)
+            answering = QDeadlineTimer(waitMs);
+        if ((ended ? ending : answering).hasExpired()) {
+            print(QStringLiteral("No %1 took %2 in time").arg(name, what));
             return false;
         }
         QThread::msleep(retryMilliseconds);
@@ -319,19 +477,29 @@ bool ApplicationModel::listen()
 
 ApplicationModel::Start ApplicationModel::start(const QStringList &request, int waitMs)
 {
-    const QDeadlineTimer deadline(waitMs);
+    const Start claimed = claim(request, waitMs);
+    if (claimed == Start::Listening && !listen())
+        return Start::Failed;
+    return claimed;
+}
+
+ApplicationModel::Start ApplicationModel::claim(const QStringList &request, int waitMs)
+{
+    m_refusal.clear();
+    QDeadlineTimer answering(waitMs);
+    const QDeadlineTimer ending(waitMs + endingWaitMs);
     for (;;) {
-        if (!request.isEmpty()) {
-            switch (handOver(m_serverName, request, deadline)) {
-            case HandOver::Taken:
-                return Start::HandedOver;
-            case HandOver::Unanswered:
-                return Start::AlreadyRunning;
-            case HandOver::NotTaken:
-                break;
-            }
+        switch (handOver(m_serverName, request, answering, &m_refusal)) {
+        case HandOver::Taken:
+            return Start::HandedOver;
+        case HandOver::Refused:
+            return Start::Refused;
+        case HandOver::Unanswered:
+            return Start::AlreadyRunning;
+        case HandOver::NotTaken:
+            break;
         }
-        switch (hold()) {
+        switch (lock()) {
         case Holding::Listening:
             return Start::Listening;
         case Holding::Failed:
@@ -339,16 +507,19 @@ ApplicationModel::Start ApplicationModel::start(const QStringList &request, int 
         case Holding::HeldElsewhere:
             break;
         }
-        if (request.isEmpty() || deadline.hasExpired())
+        // Held, and nobody took the request: the instance is starting, or ending (its socket gone while it writes
+        // what is pending). An ending one is waited for, and this program starts afresh once it has gone.
+        answering = QDeadlineTimer(waitMs);
+        if (ending.hasExpired())
             return Start::AlreadyRunning;
         QThread::msleep(retryMilliseconds);
     }
 }
 
-ApplicationModel::Holding ApplicationModel::hold()
+ApplicationModel::Holding ApplicationModel::lock()
 {
     if (m_lockFd >= 0)
-        return m_server || startServer() ? Holding::Listening : Holding::Failed;
+        return Holding::Listening;
     if (m_serverName.isEmpty()) {
         print(QStringLiteral("No folder of this user's own for the single-instance socket"));
         return Holding::Failed;
@@ -370,7 +541,15 @@ ApplicationModel::Holding ApplicationModel::hold()
         return held ? Holding::HeldElsewhere : Holding::Failed;
     }
     m_lockFd = fd;
-    if (startServer())
+    return Holding::Listening;
+}
+
+ApplicationModel::Holding ApplicationModel::hold()
+{
+    const Holding held = lock();
+    if (held != Holding::Listening)
+        return held;
+    if (m_server || startServer())
         return Holding::Listening;
     // A deaf instance must not keep a newcomer waiting for it.
     ::close(m_lockFd);
@@ -405,6 +584,11 @@ bool ApplicationModel::startServer()
     }
     m_server = server;
     m_socketInode = inodeOf(m_serverName);
+    // Made before the application object, the instance learns of the quit once it listens.
+    if (!m_followsQuit && QCoreApplication::instance()) {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ApplicationModel::stopServing);
+        m_followsQuit = true;
+    }
     m_lossReported = false;
     connect(m_server, &QLocalServer::newConnection, this, &ApplicationModel::onNewConnection);
     m_watch.start();
@@ -496,16 +680,34 @@ void ApplicationModel::converse(Conversation &c)
         c.socket->flush();
     }
     // Carried out only on the sender's word: a sender that stopped waiting has closed its end instead.
-    if (c.carriedOut || c.received.size() < wordSize)
+    if (c.finished || c.received.size() < wordSize)
         return;
-    c.carriedOut = c.received.startsWith(carryOut);
-    c.socket->disconnectFromServer();
-    if (!c.carriedOut)
+    if (!c.received.startsWith(carryOut)) {
+        c.finished = true;
+        c.socket->disconnectFromServer();
         return;
-    // A window on its way out is not brought forward, only told what was asked of it.
-    if (!m_stopped)
+    }
+    // A program on its way out carries nothing out: its event loop no longer runs what a request starts.
+    if (m_stopped) {
+        answer(c, quitting, QString());
+        return;
+    }
+    const std::optional<QString> refusal = deliver(c.request);
+    // The window comes forward for what it did, not for what it turned down.
+    if (!refusal)
         emit activationRequested(c.startupId, c.activationToken);
-    deliver(c.request);
+    answer(c, refusal ? refused : carriedOut, refusal.value_or(QString()));
+}
+
+void ApplicationModel::answer(Conversation &c, qint8 outcome, const QString &reason)
+{
+    c.finished = true;
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out << outcome << reason.left(maxRequestLength);
+    c.socket->write(frame(payload));
+    c.socket->flush();
+    c.socket->disconnectFromServer();
 }
 
 void ApplicationModel::stopTaking(Conversation &c)
@@ -533,13 +735,13 @@ void ApplicationModel::stopServing()
 {
     m_stopped = true;
     m_watch.stop();
-    // Every sender first learns that no further word is read, so none counts on one written while the others are
-    // carried out; then every word already sent is.
+    // Every sender that has been told the instance has its request learns that it was not carried out, whether or
+    // not its word came; the others find their connection closed. Either tries again, and waits for the end.
     const auto conversations = m_conversations;
-    for (const auto &c : conversations)
-        stopTaking(*c);
     for (const auto &c : conversations) {
-        converse(*c);
+        stopTaking(*c);
+        if (c->socket && c->answered && !c->finished)
+            answer(*c, quitting, QString());
         end(*c);
     }
     stopServer();
@@ -556,16 +758,19 @@ QStringList ApplicationModel::requestFromArguments(const QStringList &arguments)
     return {};
 }
 
-void ApplicationModel::deliver(const QStringList &request)
+std::optional<QString> ApplicationModel::deliver(const QStringList &request)
 {
+    if (m_handler)
+        return m_handler(request);
     if (request.size() == 2 && request[0] == shortcutFlag) {
         emit performShortcutItem(request[1]);
-        return;
+        return std::nullopt;
     }
     if (request.size() != 1)
-        return;
+        return std::nullopt;
     if (auto url = URL::fromString(request[0]))
         emit openURL(*url);
+    return std::nullopt;
 }
 
 } // namespace platform

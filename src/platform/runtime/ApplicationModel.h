@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <sys/types.h>
@@ -20,8 +22,9 @@ namespace platform {
 
 // One running application per user. The instance holds a lock beside its socket for as long as it listens; a second
 // start hands its URL or quick-action type to the running instance over the socket and ends, and the instance
-// delivers them as signals. Only programs of the same user are heard or answered. A request is carried out at most
-// once: the instance answers that it has it, and carries it out only when the sender, still waiting, says so.
+// carries them out. Only programs of the same user are heard or answered. A request is carried out at most once: the
+// instance answers that it has it, carries it out only when the sender, still waiting, says so, and then tells the
+// sender whether it was carried out or why not. An empty request only brings the instance forward.
 class ApplicationModel : public QObject {
     Q_OBJECT
 public:
@@ -36,12 +39,18 @@ public:
     static QString defaultServerName();
     static QString serverPath(const QString &name);
 
-    // Tries to hand the request to a running instance of the same user within the time; true when one took it.
+    // How long a newcomer waits for an instance that is ending (its socket gone, its lock held while it writes what
+    // is pending), on top of the time it waits for an answer.
+    static constexpr int endingWaitMs = 60000;
+
+    // Tries to hand the request to a running instance of the same user within the time; true when one carried it
+    // out.
     static bool sendToRunningInstance(const QString &serverName, const QStringList &request, int timeoutMs = 2000);
 
     // Hands the request over as a second start of the program does, starting the program when no instance runs, and
-    // waits up to waitMs for the answer: true when an instance took it. Why not is said on the console, where the
-    // program started says its own reasons too.
+    // waits up to waitMs for the answer (and for an instance that is ending, up to endingWaitMs more): true when an
+    // instance carried it out. Why not is said on the console. The program started keeps none of the caller's
+    // streams: its errors go to "<socket>.log" beside the socket.
     static bool openInInstance(const QString &serverName, const QString &program, const QStringList &request,
                                int waitMs = 20000);
 
@@ -51,21 +60,36 @@ public:
 
     enum class Start {
         Listening,      // this program is the instance now
-        HandedOver,     // the running instance took the request
-        AlreadyRunning, // another instance holds it (and did not take the request in time, when there was one)
+        HandedOver,     // the running instance carried the request out
+        Refused,        // the running instance did not carry it out (why: refusal())
+        AlreadyRunning, // another instance holds it and did not answer in time
         Failed,         // no socket could be made (on the console)
     };
-    // A start of the program: the request goes to the running instance, whose lock a newcomer never breaks. While
-    // that instance is starting or ending, the hand-over is tried again for up to waitMs; a request the instance has
-    // been sent is only waited for, up to then, never sent again.
+    // A start of the program: the request (an empty one too) goes to the running instance, whose lock a newcomer
+    // never breaks. While that instance is starting, the hand-over is tried again for up to waitMs; while it is
+    // ending, for up to endingWaitMs more, and then this program starts afresh. A request the instance has been sent
+    // is only waited for, never sent again.
     Start start(const QStringList &request, int waitMs = 20000);
+    // The same without listening yet, so that it needs no event loop: a program hands its request over before its
+    // GUI starts, and listens once it has one.
+    Start claim(const QStringList &request, int waitMs = 20000);
+    // This program holds the instance (claimed, or listening).
+    bool claimed() const { return m_lockFd >= 0; }
+    // Why the running instance did not carry out the last request this one handed it.
+    QString refusal() const { return m_refusal; }
 
     // Stops listening: the socket is removed while the lock is still held, then the lock goes (as at the end). From
     // another thread, only the socket is removed.
     void close();
 
-    // Handles a command line of this program as a request ("URL" or "--shortcut-item TYPE").
-    void deliver(const QStringList &request);
+    // Carries a request out: nothing when it was, else why not (told to its sender). Without one, the signals below
+    // carry every request out.
+    using Handler = std::function<std::optional<QString>(const QStringList &request)>;
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+
+    // Handles a command line of this program as a request ("URL" or "--shortcut-item TYPE"): nothing when it was
+    // carried out, else why not.
+    std::optional<QString> deliver(const QStringList &request);
 
     // Turns a command line into a request; empty when there is nothing to hand over.
     static QStringList requestFromArguments(const QStringList &arguments);
@@ -85,13 +109,18 @@ signals:
 
 private:
     enum class HandOver {
-        Taken,
-        NotTaken,   // nobody took it, and nobody will: it may be sent again
+        Taken,      // carried out
+        Refused,    // not carried out, with the instance's reason
+        NotTaken,   // nobody listens, or the instance is quitting: it may be sent again
         Unanswered, // sent, and no answer came in time: the instance drops it
     };
-    static HandOver handOver(const QString &serverName, const QStringList &request, const QDeadlineTimer &deadline);
+    static HandOver handOver(const QString &serverName, const QStringList &request, const QDeadlineTimer &deadline,
+                             QString *refusal = nullptr);
+    // Another program holds the instance's lock.
+    static bool lockHeldElsewhere(const QString &serverName);
 
     enum class Holding { Listening, HeldElsewhere, Failed };
+    Holding lock();
     Holding hold();
     bool startServer();
     void stopServer();
@@ -103,6 +132,7 @@ private:
     void stopServing();
     struct Conversation;
     void converse(Conversation &conversation);
+    void answer(Conversation &conversation, qint8 outcome, const QString &reason);
     void stopTaking(Conversation &conversation);
     void end(Conversation &conversation);
 
@@ -115,6 +145,9 @@ private:
     int m_idleTimeout = 5000;
     bool m_lossReported = false;
     bool m_stopped = false;
+    bool m_followsQuit = false;
+    QString m_refusal;
+    Handler m_handler;
     std::vector<std::shared_ptr<Conversation>> m_conversations; // in the order they came
     QTimer m_watch;
 };

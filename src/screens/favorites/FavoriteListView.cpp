@@ -196,11 +196,11 @@ void FavoriteListView::swapOrderIndex(int from, int to)
     m_favorites->refresh();
 }
 
-void FavoriteListView::handleFavoriteURL(const platform::URL &url)
+bool FavoriteListView::handleFavoriteURL(const platform::URL &url)
 {
     const auto route = platform::RouteURL::read(url);
     if (!route || route->host() != QLatin1String("showItemWith") || route->queryItems().empty())
-        return;
+        return false;
     const QList<Favorite *> favorites = m_favorites ? m_favorites->resultsAs<Favorite>() : QList<Favorite *>();
     Favorite *chosen = nullptr;
     const auto idItem = route->firstItem(QStringLiteral("id"));
@@ -214,7 +214,7 @@ void FavoriteListView::handleFavoriteURL(const platform::URL &url)
     } else {
         const auto title = route->firstValue(QStringLiteral("title"));
         if (!title)
-            return;
+            return false;
         for (Favorite *favorite : favorites) {
             if (favorite->title() == title) {
                 chosen = favorite;
@@ -223,11 +223,12 @@ void FavoriteListView::handleFavoriteURL(const platform::URL &url)
         }
     }
     if (!chosen)
-        return;
+        return false;
     setSelectedFavorite(chosen);
     setDeleted(false);
     setIsPresentedDetailSheet(true);
     platform::Analytics::signal(QStringLiteral("URLScheme.showItemWith"), {{QStringLiteral("type"), QStringLiteral("favorite")}});
+    return true;
 }
 
 void FavoriteListView::setIsPresentedDetailSheet(bool presented)

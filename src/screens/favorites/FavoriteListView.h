@@ -91,8 +91,9 @@ public:
     void updateFavoriteURL(const QString &text);
     // Exchanges the orderIndex values of the favourites at two positions of the list.
     void swapOrderIndex(int from, int to);
-    // The open-URL handler: "showItemWith" with the id of a favourite, or without one its title.
-    void handleFavoriteURL(const platform::URL &url);
+    // The open-URL handler: "showItemWith" with the id of a favourite, or without one its title. True when it
+    // opened one.
+    bool handleFavoriteURL(const platform::URL &url);
 
 signals:
     void showsEmptyHintChanged();

@@ -294,27 +294,28 @@ void HistoryListView::updateHistoryURL(const QString &newText)
     }
 }
 
-void HistoryListView::handleHistoryURL(const platform::URL &url)
+bool HistoryListView::handleHistoryURL(const platform::URL &url)
 {
     const std::optional<platform::RouteURL> route = platform::RouteURL::read(url);
     if (!route || route->host() != showItemWithHost)
-        return;
+        return false;
     const std::optional<QString> id = route->firstValue(idItem);
     if (!id)
-        return;
+        return false;
     const QList<History *> listed = m_histories->resultsAs<History>();
     const auto found = std::find_if(listed.begin(), listed.end(),
                                     [&](const History *history) { return history->uuid() == *id; });
     if (found == listed.end())
-        return;
+        return false;
     // Any program can send this link: it must not reveal an entry the lock is hiding.
     if (showsLockOverlay())
-        return;
+        return false;
     findCorrespondingFavorite(*found);
     setSelectedHistory(*found);
     setIsPresentedDetailSheet(true);
     platform::Analytics::signal(QStringLiteral("URLScheme.showItemWith"),
                                 {{QStringLiteral("type"), QStringLiteral("history")}});
+    return true;
 }
 
 void HistoryListView::unlockHistory()

@@ -121,8 +121,8 @@ public:
     void toggleFavoriteFromHistory(bool isFavorite, const std::optional<QString> &title);
     void openLinkForHistory(const platform::URL &url, QRDetailView::OpenURLCompletion completion);
     void updateHistoryURL(const QString &newText);
-    // Every URL the scene is asked to open.
-    void handleHistoryURL(const platform::URL &url);
+    // Every URL the scene is asked to open: true when it opened a history entry.
+    bool handleHistoryURL(const platform::URL &url);
     // A tap on the lock overlay.
     Q_INVOKABLE void unlockHistory();
     void relockOnScenePhaseChange();

@@ -8,9 +8,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStringEncoder>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +60,15 @@ protected:
         EXPECT_TRUE(process.waitForFinished(90000));
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    // What a window started in the sandbox is given: offscreen, with the trail of the URLs it carries out.
+    QProcessEnvironment startedWindowEnvironment(const QString &trail) const
+    {
+        QProcessEnvironment environment = sandboxEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("VELLUMO_URL_LOG", trail);
+        return environment;
     }
 
     // The window, offscreen, with the trail of the URLs it carries out; running once it has drawn.
@@ -356,6 +368,76 @@ TEST_F(IntentsProgramTest, AnOpeningIntentFailsWhenTheRunningWindowDoesNotTakeIt
         << testing_support::readTextFile(trail).toStdString();
     ::kill(pid_t(window.processId()), SIGTERM);
     EXPECT_TRUE(window.waitForFinished(60000));
+}
+
+// The process that serves the single-instance socket (the kernel's word), or 0.
+pid_t instancePid(const QString &socket)
+{
+    QLocalSocket probe;
+    probe.connectToServer(socket);
+    if (!probe.waitForConnected(5000))
+        return 0;
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    ::getsockopt(int(probe.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length);
+    return credentials.pid;
+}
+
+// Ends the window an intent started, which runs in a session of its own.
+void endStartedWindow(const QString &socket)
+{
+    const pid_t pid = instancePid(socket);
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    EXPECT_TRUE(testing_support::runEventLoopUntil([pid] { return ::kill(pid, 0) != 0; }));
+}
+
+TEST_F(IntentsProgramTest, AnOpeningIntentLeavesTheWindowItStartsNoneOfItsStreams)
+{
+    const QString trail = sandbox.path() + "/trail.log";
+    const QProcessEnvironment environment = startedWindowEnvironment(trail);
+    const QString socket = sandbox.runtimeFolder() + "/vellumo/instance";
+
+    // As a shell reads what the intent says: to the end of its output, which the started window must not hold.
+    QProcess shell;
+    shell.setProcessEnvironment(environment);
+    shell.start("sh", {"-c", "\"$0\" run 'Code Scanner' 2>&1 | cat", VELLUMO_BIN_DIR "/vellumo-intents"});
+    const bool returned = shell.waitForFinished(60000);
+    const auto cleanUp = qScopeGuard([&] {
+        endStartedWindow(socket);
+        shell.kill();
+        shell.waitForFinished();
+    });
+    ASSERT_TRUE(returned) << "the intent's output stayed open while the window ran";
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(testing_support::readTextFile(trail).contains("vellumo://scan?openAfterScan=true"));
+    EXPECT_NE(instancePid(socket), 0);
+    // Its errors go to a log of the user's own.
+    struct stat log {};
+    ASSERT_EQ(::stat(QFile::encodeName(socket + ".log").constData(), &log), 0);
+    EXPECT_EQ(log.st_mode & 0777, 0600u);
+}
+
+// A window on its way out (its socket gone, its lock held while it writes what is pending): the intent waits for it,
+// then starts a fresh window that opens its URL.
+TEST_F(IntentsProgramTest, AnOpeningIntentWhileTheWindowIsEndingOpensAFreshWindow)
+{
+    const QString trail = sandbox.path() + "/trail.log";
+    const QProcessEnvironment environment = startedWindowEnvironment(trail);
+    const int ending = testing_support::holdEndingInstance(sandbox.runtimeFolder());
+    ASSERT_GE(ending, 0);
+
+    QProcess intent;
+    intent.setProcessEnvironment(environment);
+    intent.start(VELLUMO_BIN_DIR "/vellumo-intents", {"run", "Code Scanner", "--openAfterScan", "false"});
+    ASSERT_TRUE(intent.waitForStarted());
+    QThread::msleep(2000); // the ending one outlasts the start of the window the intent starts
+    ::close(ending);
+    const auto cleanUp = qScopeGuard([&] { endStartedWindow(sandbox.runtimeFolder() + "/vellumo/instance"); });
+    ASSERT_TRUE(intent.waitForFinished(90000));
+    EXPECT_EQ(intent.exitCode(), 0) << intent.readAllStandardError().toStdString();
+    EXPECT_TRUE(testing_support::readTextFile(trail).contains("vellumo://scan?openAfterScan=false"));
 }
 
 // Whether a thread of the program sleeps, as the store's writers do while another program holds the write lock.

@@ -417,30 +417,24 @@ TEST(ApplicationModel, TheSendersTokensForTheFocusComeWithItsRequestWhenTheyAreS
     }
 }
 
-TEST(ApplicationModel, AQuittingInstanceCarriesOutEveryRequestItsSenderLetGoAndTellsTheOthersItDidNot)
+TEST(ApplicationModel, AQuittingInstanceCarriesOutNothingMoreAndTellsEverySenderItWasNotCarriedOut)
 {
     testing_support::Sandbox sandbox;
     const QString path = sandbox.runtimeFolder() + "/instance";
     int first = -1;
-    int second = -1;
-    // The first sender's word comes as the program quits, after the event loop's last turn; the second sender
-    // tries to give its word while the first request is carried out.
+    // The first sender's word comes as the program quits, after the event loop's last turn; the second sender gives
+    // none.
     QObject quitting;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &quitting,
                      [&] { ASSERT_EQ(::send(first, "go", 2, MSG_NOSIGNAL), 2); });
     ApplicationModel running(path);
     std::vector<QString> urls;
-    bool secondLetGo = false;
-    QObject::connect(&running, &ApplicationModel::openURL, [&](const URL &url) {
-        urls.push_back(url.absoluteString());
-        if (url.absoluteString() == "vellumo://scan")
-            secondLetGo = ::send(second, "go", 2, MSG_NOSIGNAL) == 2;
-    });
+    QObject::connect(&running, &ApplicationModel::openURL, [&](const URL &url) { urls.push_back(url.absoluteString()); });
     ASSERT_TRUE(running.listen());
 
     QByteArray answers[2];
     first = connectBare(path);
-    second = connectBare(path);
+    const int second = connectBare(path);
     ASSERT_GE(second, 0);
     for (auto [fd, url] : {std::pair{first, "vellumo://scan"}, std::pair{second, "vellumo://paste"}}) {
         const QByteArray frame = framed({url});
@@ -459,15 +453,92 @@ TEST(ApplicationModel, AQuittingInstanceCarriesOutEveryRequestItsSenderLetGoAndT
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
 
-    // A word the sender could give is carried out; one it could not give tells it the request was not taken.
-    const std::vector<QString> carriedOut =
-        secondLetGo ? std::vector<QString>{"vellumo://scan", "vellumo://paste"} : std::vector<QString>{"vellumo://scan"};
-    EXPECT_EQ(urls, carriedOut);
-    EXPECT_TRUE(closedByServer(first));
-    EXPECT_TRUE(closedByServer(second));
-    ::close(first);
-    ::close(second);
+    // Its event loop no longer runs what a request would start: whether or not its word came, each sender is told.
+    EXPECT_TRUE(urls.empty());
+    for (const int fd : {first, second}) {
+        QByteArray outcome;
+        char chunk[64];
+        for (ssize_t count; (count = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;)
+            outcome.append(chunk, count);
+        QDataStream in(outcome);
+        quint32 length = 0;
+        qint8 kind = -1;
+        in >> length >> kind;
+        EXPECT_EQ(kind, 2) << outcome.toHex().constData(); // quitting
+        EXPECT_TRUE(closedByServer(fd));
+        ::close(fd);
+    }
     EXPECT_FALSE(ApplicationModel::sendToRunningInstance(path, {"vellumo://scan"}));
+}
+
+TEST(ApplicationModel, TheSenderLearnsWhetherItsRequestWasCarriedOutAndWhyNot)
+{
+    testing_support::Sandbox sandbox;
+    const QString path = sandbox.runtimeFolder() + "/instance";
+    ApplicationModel running(path);
+    std::vector<QStringList> handled;
+    running.setHandler([&](const QStringList &request) -> std::optional<QString> {
+        handled.push_back(request);
+        if (request == QStringList{"vellumo://bogus"})
+            return QString("no route for vellumo://bogus");
+        return std::nullopt;
+    });
+    int activations = 0;
+    QObject::connect(&running, &ApplicationModel::activationRequested, [&] { ++activations; });
+    ASSERT_TRUE(running.listen());
+
+    struct Case {
+        QStringList request;
+        ApplicationModel::Start start;
+        QString refusal;
+        int activations; // the window comes forward for what it did
+    };
+    const Case cases[] = {
+        {{"vellumo://scan"}, ApplicationModel::Start::HandedOver, "", 1},
+        {{"vellumo://bogus"}, ApplicationModel::Start::Refused, "no route for vellumo://bogus", 0},
+        {{}, ApplicationModel::Start::HandedOver, "", 1}, // a start without a URL: only forward
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.request.join(' ').toStdString());
+        handled.clear();
+        activations = 0;
+        ApplicationModel newcomer(path);
+        auto started = QtConcurrent::run([&] { return newcomer.start(c.request, generous); });
+        ASSERT_TRUE(serveUntil([&] { return started.isFinished(); }));
+        EXPECT_EQ(started.result(), c.start);
+        EXPECT_EQ(newcomer.refusal(), c.refusal);
+        EXPECT_EQ(handled, std::vector<QStringList>{c.request});
+        EXPECT_EQ(activations, c.activations);
+    }
+
+    // An intent opening the URL gets the same answer, and says why.
+    auto opened = QtConcurrent::run(
+        [&] { return ApplicationModel::openInInstance(path, "/bin/false", {"vellumo://bogus"}, generous); });
+    ASSERT_TRUE(serveUntil([&] { return opened.isFinished(); }));
+    EXPECT_FALSE(opened.result());
+    EXPECT_TRUE(sandbox.consoleLines().join('\n').contains("no route for vellumo://bogus"))
+        << sandbox.consoleLines().join('\n').toStdString();
+}
+
+TEST(ApplicationModel, ANewcomerWaitsForAnInstanceThatIsEndingAndThenStartsAfresh)
+{
+    testing_support::Sandbox sandbox;
+    const QString path = sandbox.runtimeFolder() + "/instance";
+    // An instance on its way out, writing what is pending: its socket gone, its lock still held.
+    const int ending = ::open(QFile::encodeName(path + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(ending, 0);
+    for (const QStringList &request : {QStringList{}, QStringList{"vellumo://scan"}}) {
+        SCOPED_TRACE(request.join(' ').toStdString());
+        ASSERT_EQ(::flock(ending, LOCK_EX), 0);
+        ApplicationModel newcomer(path);
+        // It ends long after the newcomer's wait for an answer.
+        auto started = QtConcurrent::run([&] { return newcomer.claim(request, 100); });
+        QThread::msleep(1000);
+        ASSERT_EQ(::flock(ending, LOCK_UN), 0);
+        started.waitForFinished();
+        EXPECT_EQ(started.result(), ApplicationModel::Start::Listening);
+    }
+    ::close(ending);
 }
 
 TEST(ApplicationModel, AnInstanceListensWhateverTheLengthOfItsFolder)
