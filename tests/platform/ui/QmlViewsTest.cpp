@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <functional>
@@ -260,6 +261,28 @@ TEST(UiQml, ShareSheetCopiesTheItem)
     EXPECT_EQ(pasteboard->string(), QStringLiteral("some shared words"));
     EXPECT_FALSE(link.isPresented());
     platform::Pasteboard::setGeneral(previous);
+}
+
+// The sheet's line lays out only the start of a long text (a whole mebibyte took seconds); copy takes all of it.
+TEST(UiQml, ShareSheetShowsTheStartOfALongItemAndCopiesItWhole)
+{
+    testing_support::Sandbox sandbox;
+    auto pasteboard = std::make_shared<platform::MemoryPasteboard>();
+    auto previous = platform::Pasteboard::setGeneral(pasteboard);
+    const auto restore = qScopeGuard([&] { platform::Pasteboard::setGeneral(previous); });
+    platform::Environment environment;
+    const QString text(1024 * 1024, QLatin1Char('w'));
+    platform::ShareLink link(text);
+    QmlHarness harness;
+    QObject *sheet = harness.load(QStringLiteral("ShareSheet.qml"),
+                                  {{"environment", object(&environment)}, {"link", object(&link)}});
+    ASSERT_NE(sheet, nullptr) << harness.errors().join('\n').toStdString();
+    link.present();
+    harness.settle();
+    const QString shown = harness.find<QQuickItem>(QStringLiteral("shareItem"))->property("text").toString();
+    EXPECT_EQ(shown, text.left(platform::ShareSheetItem::shownItemLength) + QChar(0x2026));
+    harness.click(harness.find<QQuickItem>(QStringLiteral("shareCopy")));
+    EXPECT_TRUE(pasteboard->string() == text);
 }
 
 TEST(UiQml, ShareSheetSavesTheItemWhereTheDialogSays)
