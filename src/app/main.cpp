@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppGroup.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/FatalMessage.h"
 #include "platform/services/Analytics.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Pasteboard.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> shown = platform::showFatalMessageWhenAsked(argc, argv))
+        return *shown;
     const app::VellumoApp::CommandLine commandLine =
         app::VellumoApp::readCommandLine(platform::programArguments(argc, argv));
     if (commandLine.exitCode)

@@ -2,6 +2,7 @@
 
 #include "platform/services/Analytics.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/FatalMessage.h"
 #include "platform/runtime/Termination.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -10,6 +11,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> shown = platform::showFatalMessageWhenAsked(argc, argv))
+        return *shown;
     if (const std::optional<int> exitCode = extension::Sendlet::answerCommandLine(platform::programArguments(argc, argv)))
         return *exitCode;
     QGuiApplication application(argc, argv);
