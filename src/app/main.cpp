@@ -4,6 +4,7 @@
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/FatalMessage.h"
 #include "platform/services/Analytics.h"
+#include "platform/foundation/QtCaches.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Pasteboard.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("vellumo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vellumo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("vellumo"));
+    platform::closePrivateQtCaches();
     platform::UserDefaults::setProgramName(QStringLiteral("vellumo"));
     platform::Analytics::setClient(std::make_shared<platform::AnalyticsQueueFile>(
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +

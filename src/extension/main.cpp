@@ -4,6 +4,7 @@
 #include "platform/runtime/CommandLine.h"
 #include "platform/runtime/FatalMessage.h"
 #include "platform/runtime/Termination.h"
+#include "platform/foundation/QtCaches.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QGuiApplication>
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("sendlet"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Sendlet"));
     QGuiApplication::setDesktopFileName(QStringLiteral("sendlet"));
+    platform::closePrivateQtCaches();
     platform::UserDefaults::setProgramName(QStringLiteral("sendlet"));
     platform::Analytics::setClient(std::make_shared<platform::AnalyticsQueueFile>(
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +

@@ -492,3 +492,69 @@ TEST(VellumoProgram, OnADisplayTheMessageOfAFatalEndIsShownInAWindowOfItsOwn)
         server.end();
     }
 }
+
+namespace {
+
+// The folder's permission bits; -1 when it is not there.
+int folderMode(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+// The first entry of the folder whose name starts so, with a file in it; empty while there is none.
+QString filledFolder(const QString &parent, const QString &start)
+{
+    for (const QString &name : QDir(parent).entryList({start + "*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!QDir(parent + "/" + name).isEmpty(QDir::Files))
+            return parent + "/" + name;
+    }
+    return {};
+}
+
+} // namespace
+
+// Under umask 000 Qt would make its shader caches open to all, and read back what another user put there. Drawn with
+// OpenGL, the window and Sendlet fill them, closed to everyone but the user.
+TEST(VellumoProgram, QtsShaderCachesAreTheUsersAloneUnderAnOpenUmask)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        GTEST_SKIP() << "no Xvfb";
+    testing_support::Sandbox sandbox;
+    const QString cache = sandbox.path() + "/cache";
+    const QString log = sandbox.path() + "/urls.log";
+    OwnXServer server;
+    ASSERT_TRUE(server.start());
+    QProcessEnvironment env = windowEnvironment(sandbox, log);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", server.display());
+    env.insert("VELLUMO_SENDLET_SNAPSHOT", sandbox.path() + "/sendlet.png");
+    const auto openUmask = [] { ::umask(0); };
+
+    QProcess window;
+    window.setProcessEnvironment(env);
+    window.setChildProcessModifier(openUmask);
+    window.start(vellumoProgram, {});
+    ASSERT_TRUE(window.waitForStarted());
+    EXPECT_TRUE(runEventLoopUntil([&] {
+        return !filledFolder(cache + "/vellumo", "_qt_QGfxShaderBuilder_").isEmpty() &&
+               !filledFolder(cache, "qtshadercache-").isEmpty();
+    })) << readTextFile(log).toStdString();
+    ::kill(pid_t(window.processId()), SIGTERM);
+    ASSERT_TRUE(window.waitForFinished(60000));
+
+    QProcess sendlet;
+    sendlet.setProcessEnvironment(env);
+    sendlet.setChildProcessModifier(openUmask);
+    sendlet.start(QStringLiteral(VELLUMO_BIN_DIR "/sendlet"), {"--text", "a code"});
+    ASSERT_TRUE(sendlet.waitForFinished(60000));
+    EXPECT_EQ(sendlet.exitCode(), 0) << sendlet.readAllStandardError().toStdString();
+    server.end();
+
+    for (const QString &folder : {cache + "/vellumo", filledFolder(cache + "/vellumo", "_qt_QGfxShaderBuilder_"),
+                                  cache + "/sendlet", filledFolder(cache + "/sendlet", "_qt_QGfxShaderBuilder_"),
+                                  filledFolder(cache, "qtshadercache-")}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(folderMode(folder), 0700);
+    }
+}
