@@ -3,8 +3,10 @@
 #include "platform/foundation/AppGroup.h"
 #include "platform/runtime/ApplicationModel.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/FatalMessage.h"
 #include "platform/runtime/GuiStart.h"
 #include "platform/services/Analytics.h"
+#include "platform/foundation/QtCaches.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Pasteboard.h"
 
@@ -13,6 +15,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> shown = platform::showFatalMessageWhenAsked(argc, argv))
+        return *shown;
     const app::VellumoApp::CommandLine commandLine =
         app::VellumoApp::readCommandLine(platform::programArguments(argc, argv));
     if (commandLine.exitCode)
@@ -28,6 +32,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("vellumo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vellumo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("vellumo"));
+    platform::closePrivateQtCaches();
     platform::UserDefaults::setProgramName(QStringLiteral("vellumo"));
     platform::Analytics::setClient(std::make_shared<platform::AnalyticsQueueFile>(
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +

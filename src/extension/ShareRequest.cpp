@@ -5,6 +5,7 @@
 #include "platform/runtime/Worker.h"
 #include "platform/text/WellFormedText.h"
 #include "platform/ui/UniformTypes.h"
+#include "records/DataModel.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -18,8 +19,7 @@ namespace {
 
 using platform::NSItemProvider;
 
-// The most of a text Sendlet takes in; a QR code holds far less.
-constexpr qsizetype maximumTextSize = 1024 * 1024;
+constexpr qsizetype maximumTextSize = records::DataModel::maximumTextLength;
 
 std::shared_ptr<NSItemProvider> provider(const QStringList &types, NSItemProvider::Loader loader)
 {

@@ -2,8 +2,10 @@
 
 #include "platform/services/Analytics.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/FatalMessage.h"
 #include "platform/runtime/GuiStart.h"
 #include "platform/runtime/Termination.h"
+#include "platform/foundation/QtCaches.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QGuiApplication>
@@ -11,6 +13,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> shown = platform::showFatalMessageWhenAsked(argc, argv))
+        return *shown;
     if (const std::optional<int> exitCode = extension::Sendlet::answerCommandLine(platform::programArguments(argc, argv)))
         return *exitCode;
     const auto application = platform::startGui(argc, argv, QStringLiteral("sendlet"));
@@ -19,6 +23,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("sendlet"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Sendlet"));
     QGuiApplication::setDesktopFileName(QStringLiteral("sendlet"));
+    platform::closePrivateQtCaches();
     platform::UserDefaults::setProgramName(QStringLiteral("sendlet"));
     platform::Analytics::setClient(std::make_shared<platform::AnalyticsQueueFile>(
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +

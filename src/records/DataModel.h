@@ -28,6 +28,9 @@ namespace records {
 class DataModel {
 public:
     static constexpr int historyCap = 20;
+    // The longest text (UTF-16 units) the programs take in as a code, from any source: far more than a QR code holds,
+    // and little enough that the window stays live with it.
+    static constexpr qsizetype maximumTextLength = 1024 * 1024;
     static const QString storeFileName;  // "Tessaly.sqlite"
     static const QString crashCountKey;  // "data.migrationCrashCount", in the program's standard defaults
     static const QString csvFileName;    // "exported_data.csv", in the user's runtime folder

@@ -461,3 +461,167 @@ TEST(VellumoProgram, TheWindowWithASheetOpenEndsAsOnAQuitWhenItsDisplayGoesOrItI
         server.end();
     }
 }
+
+namespace {
+
+// A store file that is no store: every program ends at its opening.
+void spoilStore(const testing_support::Sandbox &sandbox)
+{
+    ASSERT_TRUE(QDir().mkpath(sandbox.appGroup()));
+    QFile store(sandbox.appGroup() + "/Tessaly.sqlite");
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+    store.write(QByteArray(8192, 'x'));
+}
+
+struct ProgramRun {
+    QString program;
+    QStringList arguments;
+};
+
+const ProgramRun storeOpeners[] = {
+    {"vellumo", {}},
+    {"sendlet", {"--text", "a code"}},
+    {"vellumo-intents", {"entities"}},
+};
+
+// The shown window that has the title on the display; empty when there is none.
+QString messageWindow(const QString &display, const QString &title)
+{
+    QProcess search;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    search.setProcessEnvironment(env);
+    search.start("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
+    search.waitForFinished(30000);
+    return QString::fromLatin1(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).value(0);
+}
+
+} // namespace
+
+// A store that cannot be opened ends each program with its message on standard error and exit status 1: no abort,
+// no core dump.
+TEST(VellumoProgram, AStoreThatCannotBeOpenedEndsEveryProgramWithStatusOneAndItsMessage)
+{
+    for (const ProgramRun &run : storeOpeners) {
+        SCOPED_TRACE(run.program.toStdString());
+        testing_support::Sandbox sandbox;
+        spoilStore(sandbox);
+        const QString log = sandbox.path() + "/urls.log";
+        QProcess program;
+        program.setProcessEnvironment(windowEnvironment(sandbox, log));
+        program.start(QStringLiteral(VELLUMO_BIN_DIR "/") + run.program, run.arguments);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(program.exitCode(), 1) << errors.toStdString();
+        EXPECT_TRUE(errors.contains("Failed to create the model container: ")) << errors.toStdString();
+    }
+}
+
+// With a display, the window's user sees the message too: in a window of its own, which Return closes; the program
+// itself has ended with status 1.
+TEST(VellumoProgram, OnADisplayTheMessageOfAFatalEndIsShownInAWindowOfItsOwn)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "no Xvfb or xdotool";
+    const struct {
+        ProgramRun run;
+        QString title;
+    } windows[] = {{storeOpeners[0], "Vellumo"}, {storeOpeners[1], "Sendlet"}};
+    for (const auto &window : windows) {
+        SCOPED_TRACE(window.run.program.toStdString());
+        testing_support::Sandbox sandbox;
+        spoilStore(sandbox);
+        OwnXServer server;
+        ASSERT_TRUE(server.start());
+        QProcessEnvironment env = windowEnvironment(sandbox, sandbox.path() + "/urls.log");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", server.display());
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(VELLUMO_BIN_DIR "/") + window.run.program, window.run.arguments);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(program.exitCode(), 1) << errors.toStdString();
+
+        QString shown;
+        EXPECT_TRUE(runEventLoopUntil([&] { return !(shown = messageWindow(server.display(), window.title)).isEmpty(); }));
+        if (!shown.isEmpty()) {
+            QProcess key;
+            QProcessEnvironment keyEnv = QProcessEnvironment::systemEnvironment();
+            keyEnv.insert("DISPLAY", server.display());
+            key.setProcessEnvironment(keyEnv);
+            key.start("xdotool", {"windowfocus", "--sync", shown, "key", "Return"});
+            key.waitForFinished(30000);
+            EXPECT_TRUE(runEventLoopUntil([&] { return messageWindow(server.display(), window.title).isEmpty(); }));
+        }
+        server.end();
+    }
+}
+
+namespace {
+
+// The folder's permission bits; -1 when it is not there.
+int folderMode(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+// The first entry of the folder whose name starts so, with a file in it; empty while there is none.
+QString filledFolder(const QString &parent, const QString &start)
+{
+    for (const QString &name : QDir(parent).entryList({start + "*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!QDir(parent + "/" + name).isEmpty(QDir::Files))
+            return parent + "/" + name;
+    }
+    return {};
+}
+
+} // namespace
+
+// Under umask 000 Qt would make its shader caches open to all, and read back what another user put there. Drawn with
+// OpenGL, the window and Sendlet fill them, closed to everyone but the user.
+TEST(VellumoProgram, QtsShaderCachesAreTheUsersAloneUnderAnOpenUmask)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        GTEST_SKIP() << "no Xvfb";
+    testing_support::Sandbox sandbox;
+    const QString cache = sandbox.path() + "/cache";
+    const QString log = sandbox.path() + "/urls.log";
+    OwnXServer server;
+    ASSERT_TRUE(server.start());
+    QProcessEnvironment env = windowEnvironment(sandbox, log);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", server.display());
+    env.insert("VELLUMO_SENDLET_SNAPSHOT", sandbox.path() + "/sendlet.png");
+    const auto openUmask = [] { ::umask(0); };
+
+    QProcess window;
+    window.setProcessEnvironment(env);
+    window.setChildProcessModifier(openUmask);
+    window.start(vellumoProgram, {});
+    ASSERT_TRUE(window.waitForStarted());
+    EXPECT_TRUE(runEventLoopUntil([&] {
+        return !filledFolder(cache + "/vellumo", "_qt_QGfxShaderBuilder_").isEmpty() &&
+               !filledFolder(cache, "qtshadercache-").isEmpty();
+    })) << readTextFile(log).toStdString();
+    ::kill(pid_t(window.processId()), SIGTERM);
+    ASSERT_TRUE(window.waitForFinished(60000));
+
+    QProcess sendlet;
+    sendlet.setProcessEnvironment(env);
+    sendlet.setChildProcessModifier(openUmask);
+    sendlet.start(QStringLiteral(VELLUMO_BIN_DIR "/sendlet"), {"--text", "a code"});
+    ASSERT_TRUE(sendlet.waitForFinished(60000));
+    EXPECT_EQ(sendlet.exitCode(), 0) << sendlet.readAllStandardError().toStdString();
+    server.end();
+
+    for (const QString &folder : {cache + "/vellumo", filledFolder(cache + "/vellumo", "_qt_QGfxShaderBuilder_"),
+                                  cache + "/sendlet", filledFolder(cache + "/sendlet", "_qt_QGfxShaderBuilder_"),
+                                  filledFolder(cache, "qtshadercache-")}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(folderMode(folder), 0700);
+    }
+}

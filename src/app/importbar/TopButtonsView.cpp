@@ -14,6 +14,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/PhotoLibrary.h"
 #include "app/routes/Routes.h"
+#include "records/DataModel.h"
 #include "screens/components/RoundedBackgroundColors.h"
 
 #include <QImage>
@@ -224,6 +225,11 @@ void TopButtonsView::pasteFromClipboard()
     if (!text) {
         if (m_noNewContentAction)
             m_noNewContentAction();
+        return;
+    }
+    // Sendlet's bound: a longer text is no code, and laying it out would hold up the window for seconds.
+    if (text->size() > records::DataModel::maximumTextLength) {
+        emit pastedTextTooLong();
         return;
     }
     QPointer<TopButtonsView> self(this);

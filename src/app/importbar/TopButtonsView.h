@@ -132,6 +132,8 @@ signals:
     void showFlickAnimationChanged();
     void appearanceChanged();
     void scannerChanged();
+    // The pasteboard held a text longer than the programs take in; nothing was imported.
+    void pastedTextTooLong();
 
 private:
     void setOpenAfterScan(bool open);

@@ -8,6 +8,8 @@
 #include "platform/store/Query.h"
 #include "records/DataModel.h"
 
+#include <QLocale>
+
 namespace app {
 
 using records::DataModel;
@@ -34,6 +36,12 @@ QString whyNotOpened(const platform::URL &url, bool historyLocked)
         return QStringLiteral("no favourite has the title %1").arg(*title);
     return QStringLiteral("no id or title in ") + url.absoluteString();
 }
+
+QString tooLongText()
+{
+    return QStringLiteral("Too long to paste: a code's text has at most %1 characters")
+        .arg(QLocale(QLocale::English).toString(DataModel::maximumTextLength));
+}
 } // namespace
 
 ContentView::ContentView(platform::Environment *environment, PublicSettings *settings,
@@ -55,6 +63,11 @@ ContentView::ContentView(platform::Environment *environment, PublicSettings *set
                                    &ContentView::setIsPresentedNoCodeInImageAlert,
                                    &ContentView::isPresentedNoCodeInImageAlertChanged),
           QStringLiteral("questionmark.diamond.fill"), QStringLiteral("No QR code detected"), environment, this))
+    , m_tooLongToast(new screens::ActionResultView(
+          Property<bool>::property(this, &ContentView::isPresentedTooLongAlert,
+                                   &ContentView::setIsPresentedTooLongAlert,
+                                   &ContentView::isPresentedTooLongAlertChanged),
+          QStringLiteral("exclamationmark.triangle.fill"), tooLongText(), environment, this))
     , m_notSavedToast(new screens::ActionResultView(
           Property<bool>::property(this, &ContentView::isPresentedNotSavedAlert,
                                    &ContentView::setIsPresentedNotSavedAlert,
@@ -76,6 +89,7 @@ ContentView::ContentView(platform::Environment *environment, PublicSettings *set
     m_topButtons = new TopButtonsView(
         newQRCodeBinding(), [this] { setIsPresentedNoNewContentAlert(true); },
         [this] { setIsPresentedNoCodeInImageAlert(true); }, m_toolbarHighlighted, environment, this);
+    connect(m_topButtons, &TopButtonsView::pastedTextTooLong, this, [this] { setIsPresentedTooLongAlert(true); });
     m_favoriteList = new screens::FavoriteListView(
         context, screens::FavoriteListView::makeFavoritesQuery(context, this),
         screens::FavoriteListView::makeHistoriesQuery(context, this),
@@ -171,6 +185,11 @@ void ContentView::setIsPresentedNoCodeInImageAlert(bool presented)
 {
     platform::assignProperty(m_isPresentedNoCodeInImageAlert, presented, this,
                              &ContentView::isPresentedNoCodeInImageAlertChanged);
+}
+
+void ContentView::setIsPresentedTooLongAlert(bool presented)
+{
+    platform::assignProperty(m_isPresentedTooLongAlert, presented, this, &ContentView::isPresentedTooLongAlertChanged);
 }
 
 void ContentView::setIsPresentedNotSavedAlert(bool presented)

@@ -29,7 +29,7 @@ class Query;
 namespace app {
 
 // The one screen of the window: the import bar and the scroll area with the tips and the two lists, on the
-// accent gradient. It owns what its parts share: the code just imported, the two import toasts, the toast of a
+// accent gradient. It owns what its parts share: the code just imported, the import toasts, the toast of a
 // code not saved, the settings sheet, the scroll lock during a favourite drag and the import bar's highlight.
 class ContentView : public QObject {
     Q_OBJECT
@@ -44,6 +44,8 @@ class ContentView : public QObject {
                    WRITE setIsPresentedNoNewContentAlert NOTIFY isPresentedNoNewContentAlertChanged)
     Q_PROPERTY(bool isPresentedNoCodeInImageAlert READ isPresentedNoCodeInImageAlert
                    WRITE setIsPresentedNoCodeInImageAlert NOTIFY isPresentedNoCodeInImageAlertChanged)
+    Q_PROPERTY(bool isPresentedTooLongAlert READ isPresentedTooLongAlert WRITE setIsPresentedTooLongAlert
+                   NOTIFY isPresentedTooLongAlertChanged)
     Q_PROPERTY(bool isPresentedNotSavedAlert READ isPresentedNotSavedAlert WRITE setIsPresentedNotSavedAlert
                    NOTIFY isPresentedNotSavedAlertChanged)
     Q_PROPERTY(bool scrollDisabled READ scrollDisabled WRITE setScrollDisabled NOTIFY scrollDisabledChanged)
@@ -69,6 +71,8 @@ class ContentView : public QObject {
     Q_PROPERTY(app::SettingsView *settingsView READ settingsView NOTIFY settingsViewChanged)
     Q_PROPERTY(screens::ActionResultView *noNewContentToast READ noNewContentToast CONSTANT)
     Q_PROPERTY(screens::ActionResultView *noCodeInImageToast READ noCodeInImageToast CONSTANT)
+    // A pasted text longer than the programs take in.
+    Q_PROPERTY(screens::ActionResultView *tooLongToast READ tooLongToast CONSTANT)
     // A new code the store gave up on while its detail screen was not open.
     Q_PROPERTY(screens::ActionResultView *notSavedToast READ notSavedToast CONSTANT)
 
@@ -95,6 +99,8 @@ public:
     void setIsPresentedNoNewContentAlert(bool presented);
     bool isPresentedNoCodeInImageAlert() const { return m_isPresentedNoCodeInImageAlert; }
     void setIsPresentedNoCodeInImageAlert(bool presented);
+    bool isPresentedTooLongAlert() const { return m_isPresentedTooLongAlert; }
+    void setIsPresentedTooLongAlert(bool presented);
     bool isPresentedNotSavedAlert() const { return m_isPresentedNotSavedAlert; }
     void setIsPresentedNotSavedAlert(bool presented);
     bool scrollDisabled() const { return m_scrollDisabled; }
@@ -115,6 +121,7 @@ public:
     const std::shared_ptr<screens::AuthenticationManager> &authentication() const { return m_authentication; }
     screens::ActionResultView *noNewContentToast() const { return m_noNewContentToast; }
     screens::ActionResultView *noCodeInImageToast() const { return m_noCodeInImageToast; }
+    screens::ActionResultView *tooLongToast() const { return m_tooLongToast; }
     screens::ActionResultView *notSavedToast() const { return m_notSavedToast; }
 
     // A URL delivered to the window: every open-URL handler of the screen hears it. Nothing when one carried it
@@ -126,6 +133,7 @@ signals:
     void isPresentingSettingsChanged();
     void isPresentedNoNewContentAlertChanged();
     void isPresentedNoCodeInImageAlertChanged();
+    void isPresentedTooLongAlertChanged();
     void isPresentedNotSavedAlertChanged();
     void scrollDisabledChanged();
     void toolbarHighlightedChanged();
@@ -151,6 +159,7 @@ private:
     bool m_isPresentingSettings = false;
     bool m_isPresentedNoNewContentAlert = false;
     bool m_isPresentedNoCodeInImageAlert = false;
+    bool m_isPresentedTooLongAlert = false;
     bool m_isPresentedNotSavedAlert = false;
     bool m_scrollDisabled = false;
     bool m_toolbarHighlighted = false;
@@ -166,6 +175,7 @@ private:
     QPointer<TipsView> m_tipsView;
     screens::ActionResultView *m_noNewContentToast;
     screens::ActionResultView *m_noCodeInImageToast;
+    screens::ActionResultView *m_tooLongToast;
     screens::ActionResultView *m_notSavedToast;
 };
 

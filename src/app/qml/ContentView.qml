@@ -270,6 +270,12 @@ Item {
         backdrop: column
     }
     ActionResultView {
+        objectName: "tooLongToast"
+        anchors.fill: parent
+        object: root.object.tooLongToast
+        backdrop: column
+    }
+    ActionResultView {
         objectName: "notSavedToast"
         anchors.fill: parent
         object: root.object.notSavedToast

@@ -6,10 +6,11 @@
 
 namespace app {
 
-AcknowledgedProject::AcknowledgedProject(QString name, platform::URL page, platform::Environment *environment,
-                                         QObject *parent)
+AcknowledgedProject::AcknowledgedProject(QString name, QString licence, platform::URL page,
+                                         platform::Environment *environment, QObject *parent)
     : QObject(parent)
     , m_name(std::move(name))
+    , m_licence(std::move(licence))
     , m_page(std::move(page))
     , m_style(new screens::RoundedButtonStyle(environment, this))
 {
@@ -20,12 +21,28 @@ AcknowledgmentsView::AcknowledgmentsView(platform::Environment *environment, QOb
     , m_presentation(new platform::PresentationOptions(this))
     , m_background(new screens::GradientBackgroundView(environment, true, this))
 {
-    m_projects << new AcknowledgedProject(QStringLiteral("zxing-cpp"),
-                                          *platform::URL::fromString(QStringLiteral("https://github.com/zxing-cpp/zxing-cpp")),
-                                          environment, this)
-               << new AcknowledgedProject(QStringLiteral("Qt"),
-                                          *platform::URL::fromString(QStringLiteral("https://www.qt.io/")), environment,
-                                          this);
+    // Every library the programs link (readelf -d build/bin/vellumo), the two the code is built around first.
+    const struct {
+        const char *name;
+        const char *licence;
+        const char *page;
+    } libraries[] = {
+        {"zxing-cpp", "Apache License 2.0", "https://github.com/zxing-cpp/zxing-cpp"},
+        {"Qt", "GNU LGPL 3.0", "https://www.qt.io/"},
+        {"ZBar", "GNU LGPL 2.1 or later", "https://github.com/mchehab/zbar"},
+        {"OpenCV", "Apache License 2.0", "https://opencv.org/"},
+        {"SQLite", "Public domain", "https://www.sqlite.org/"},
+        {"libpsl", "MIT License", "https://github.com/rockdaboot/libpsl"},
+        {"GLib", "GNU LGPL 2.1 or later", "https://gitlab.gnome.org/GNOME/glib"},
+        {"libxcb", "MIT License", "https://xcb.freedesktop.org/"},
+        {"libX11", "MIT License", "https://gitlab.freedesktop.org/xorg/lib/libx11"},
+        {"GNU C Library", "GNU LGPL 2.1 or later", "https://www.gnu.org/software/libc/"},
+        {"GCC runtime libraries", "GNU GPL 3.0 with the GCC Runtime Library Exception", "https://gcc.gnu.org/"},
+    };
+    for (const auto &library : libraries)
+        m_projects << new AcknowledgedProject(QString::fromUtf8(library.name), QString::fromUtf8(library.licence),
+                                              *platform::URL::fromString(QString::fromUtf8(library.page)),
+                                              environment, this);
     m_presentation->setDetents({platform::PresentationOptions::medium});
     WendricCommon::addCloseIndicator(*m_presentation, environment);
 }

@@ -14,29 +14,33 @@
 
 namespace app {
 
-// A project the program is built on, with the page that opens from its button.
+// A library the programs link, with its licence and the page that opens from its button.
 class AcknowledgedProject : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QString licence READ licence CONSTANT)
     Q_PROPERTY(screens::RoundedButtonStyle *style READ style CONSTANT)
 
 public:
-    AcknowledgedProject(QString name, platform::URL page, platform::Environment *environment, QObject *parent);
+    AcknowledgedProject(QString name, QString licence, platform::URL page, platform::Environment *environment,
+                        QObject *parent);
 
     QString name() const { return m_name; }
+    QString licence() const { return m_licence; }
     platform::URL page() const { return m_page; }
     screens::RoundedButtonStyle *style() const { return m_style; }
 
 private:
     QString m_name;
+    QString m_licence;
     platform::URL m_page;
     screens::RoundedButtonStyle *m_style;
 };
 
-// The sheet behind "Acknowledgments": a thank-you line and a button per credited project, opening its web page. It
-// stops at medium height only.
+// The sheet behind "Acknowledgments": a thank-you line and a button per library the programs link (every one, as
+// their licences ask), with its licence, opening its web page. It stops at medium height only.
 class AcknowledgmentsView : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(AcknowledgmentsViewObject)

@@ -67,12 +67,26 @@ Item {
                         style: modelData.style
                         onClicked: root.view.openProject(index)
 
-                        Text {
-                            horizontalAlignment: Text.AlignHCenter
-                            text: project.modelData.name
-                            textFormat: Text.PlainText
-                            font: root.theme.body
-                            color: root.theme.accentColor
+                        Column {
+                            Text {
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                text: project.modelData.name
+                                textFormat: Text.PlainText
+                                font: root.theme.body
+                                color: root.theme.accentColor
+                                wrapMode: Text.Wrap
+                            }
+                            Text {
+                                objectName: "projectLicence" + project.index
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                text: project.modelData.licence
+                                textFormat: Text.PlainText
+                                font: root.theme.footnote
+                                color: root.theme.secondary
+                                wrapMode: Text.Wrap
+                            }
                         }
                     }
                 }

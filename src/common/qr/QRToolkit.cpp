@@ -20,6 +20,8 @@ constexpr int eccLevelM = 4;
 // The quiet zone the QR standard asks for, in modules.
 constexpr int quietZoneModules = 4;
 constexpr qreal maximumSize = 16384;
+// No QR code holds more: 7,089 digits at the largest version and the lowest level; any other text, fewer bytes.
+constexpr qsizetype maximumCodeBytes = 7089;
 
 std::optional<std::string> utf8WithoutLoss(const QString &text)
 {
@@ -65,6 +67,9 @@ std::optional<QImage> QRToolkit::generateFrom(const QString &text, qreal size)
         return std::nullopt;
     // Below one pixel there is nothing to draw; far beyond any screen the bitmap is not rendered.
     if (!(size >= 0.5) || size > maximumSize)
+        return QImage();
+    // The encoder would take a long text apart before it found out (a mebibyte: a fifth of a second).
+    if (qsizetype(bytes->size()) > maximumCodeBytes)
         return QImage();
     ZXing::BitMatrix matrix;
     try {

@@ -1,6 +1,7 @@
 #include "AppGroup.h"
 
 #include "Console.h"
+#include "platform/runtime/FatalMessage.h"
 
 #include <QDir>
 
@@ -34,6 +35,7 @@ void stopWithoutContainer(const FolderFailure &failure)
     }
     // Nothing is wrong with the program: the user has a folder to close. No core dump, no report.
     print(message + QLatin1Char(' ') + failure.reason);
+    showFatalMessage(message + QLatin1Char(' ') + failure.reason);
     std::fflush(nullptr);
     ::_exit(1);
 }

@@ -1,8 +1,12 @@
 #include "Console.h"
 
+#include "platform/runtime/FatalMessage.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -31,7 +35,10 @@ void fatalError(const QString &message)
     const QByteArray bytes = message.toUtf8();
     std::fprintf(stderr, "Fatal error: %s\n", bytes.constData());
     std::fflush(stderr);
-    std::abort();
+    showFatalMessage(message);
+    // Nothing of what the program was in the middle of runs on: no exit handlers, no core dump.
+    std::fflush(nullptr);
+    ::_exit(1);
 }
 
 void setConsoleSink(std::function<void(const QString &)> newSink)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,59 +23,63 @@ std::optional<Account> accountOf(uid_t uid)
     return Account{QByteArray(found->pw_name), found->pw_uid, found->pw_gid};
 }
 
-std::optional<QList<QByteArray>> membersOf(gid_t gid)
+std::optional<GroupEntry> groupOf(gid_t gid)
 {
     group entry {};
     group *found = nullptr;
     std::vector<char> buffer(65536);
     if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
         return std::nullopt;
-    QList<QByteArray> members;
+    GroupEntry made{QByteArray(found->gr_name), found->gr_gid, {}};
     for (char **member = found->gr_mem; member && *member; ++member)
-        members << QByteArray(*member);
-    return members;
+        made.members << QByteArray(*member);
+    return made;
 }
 
-// Every account of the machine that has the group as its primary one.
-QList<Account> accountsWithPrimaryGroup(gid_t gid)
+struct Databases {
+    std::mutex mutex;
+    AccountLookup accounts = accountOf;
+    GroupLookup groups = groupOf;
+    // The databases do not change while a program runs.
+    std::map<std::pair<gid_t, uid_t>, bool> known;
+};
+
+Databases &databases()
 {
-    QList<Account> accounts;
-    ::setpwent();
-    while (const passwd *entry = ::getpwent()) {
-        if (entry->pw_gid == gid)
-            accounts << Account{QByteArray(entry->pw_name), entry->pw_uid, entry->pw_gid};
-    }
-    ::endpwent();
-    return accounts;
+    static Databases shared;
+    return shared;
+}
+
+bool isPrivateGroup(const GroupEntry &group, const Account &user)
+{
+    if (group.gid != user.gid || group.name.isEmpty() || group.name != user.name)
+        return false;
+    return std::all_of(group.members.begin(), group.members.end(),
+                       [&](const QByteArray &member) { return member == user.name; });
 }
 
 } // namespace
 
-bool isPrivateGroup(gid_t group, const QList<QByteArray> &members, const Account &user, const QList<Account> &accounts)
-{
-    if (group != user.gid)
-        return false;
-    const bool othersListed = std::any_of(members.begin(), members.end(),
-                                          [&](const QByteArray &member) { return member != user.name; });
-    const bool othersPrimary = std::any_of(accounts.begin(), accounts.end(), [&](const Account &account) {
-        return account.gid == group && account.uid != user.uid;
-    });
-    return !othersListed && !othersPrimary;
-}
-
 bool isUsersPrivateGroup(gid_t group, uid_t user)
 {
-    // The databases do not change while a program runs, and reading every account can be slow.
-    static std::mutex mutex;
-    static std::map<std::pair<gid_t, uid_t>, bool> known;
-    std::lock_guard lock(mutex);
-    if (const auto found = known.find({group, user}); found != known.end())
+    Databases &known = databases();
+    std::lock_guard lock(known.mutex);
+    if (const auto found = known.known.find({group, user}); found != known.known.end())
         return found->second;
-    const std::optional<Account> account = accountOf(user);
-    const std::optional<QList<QByteArray>> members = membersOf(group);
-    const bool isPrivate = account && members && isPrivateGroup(group, *members, *account, accountsWithPrimaryGroup(group));
-    known[{group, user}] = isPrivate;
+    const std::optional<Account> account = known.accounts(user);
+    const std::optional<GroupEntry> entry = known.groups(group);
+    const bool isPrivate = account && entry && entry->gid == group && isPrivateGroup(*entry, *account);
+    known.known[{group, user}] = isPrivate;
     return isPrivate;
+}
+
+void setUserDatabases(AccountLookup accounts, GroupLookup groups)
+{
+    Databases &known = databases();
+    std::lock_guard lock(known.mutex);
+    known.accounts = accounts ? std::move(accounts) : AccountLookup(accountOf);
+    known.groups = groups ? std::move(groups) : GroupLookup(groupOf);
+    known.known.clear();
 }
 
 } // namespace platform

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+#include <optional>
+
 #include <sys/types.h>
 
 namespace platform {
@@ -14,11 +17,22 @@ struct Account {
     gid_t gid = 0;
 };
 
-// The user's own private group, as systems that give each user one make it: the user's primary group, with nobody
-// else listed in it, and no other account's primary group. What it may write, only the user can.
-bool isPrivateGroup(gid_t group, const QList<QByteArray> &members, const Account &user, const QList<Account> &accounts);
+// A group as the group database lists it: its name, id and the accounts listed as its members.
+struct GroupEntry {
+    QByteArray name;
+    gid_t gid = 0;
+    QList<QByteArray> members;
+};
 
-// The same, asked of the machine's account and group databases.
+// Whether the group is the user's own private group, as systems that give each user one make it: the user's primary
+// group, named as the user, with nobody else listed in it. What it may write, only the user can; any other group,
+// or one the databases do not know, counts as shared. Decided from the user's account and the group's entry alone,
+// never from a walk through every account, which a directory service answers only in part, or slowly.
 bool isUsersPrivateGroup(gid_t group, uid_t user);
+
+// The look-ups, for tests; no look-up restores the databases'. Clears what was learnt so far.
+using AccountLookup = std::function<std::optional<Account>(uid_t)>;
+using GroupLookup = std::function<std::optional<GroupEntry>(gid_t)>;
+void setUserDatabases(AccountLookup accounts, GroupLookup groups);
 
 } // namespace platform

@@ -43,17 +43,22 @@ std::shared_ptr<ShareService> ShareService::setShared(std::shared_ptr<ShareServi
 ShareLink::ShareLink(QString item, QObject *parent)
     : ShareSheetItem(parent)
     , m_item(std::move(item))
+    , m_url(openableURL(m_item))
 {
 }
 
 void ShareLink::setItem(const QString &item)
 {
-    platform::assignProperty(m_item, item, this, &ShareLink::itemChanged);
+    if (m_item == item)
+        return;
+    m_item = item;
+    m_url = openableURL(m_item);
+    emit itemChanged();
 }
 
 bool ShareLink::canOpen() const
 {
-    return openableURL(m_item).has_value();
+    return m_url.has_value();
 }
 
 void ShareLink::setPresented(bool presented)
@@ -63,8 +68,8 @@ void ShareLink::setPresented(bool presented)
 
 QString ShareLink::suggestedFileName() const
 {
-    if (const auto url = openableURL(m_item); url && url->hasHost())
-        return url->host() + QStringLiteral(".txt");
+    if (m_url && m_url->hasHost())
+        return m_url->host() + QStringLiteral(".txt");
     return QStringLiteral("Shared Text.txt");
 }
 
@@ -83,8 +88,8 @@ void ShareLink::present()
 
 void ShareLink::copyItem()
 {
-    if (const auto url = openableURL(m_item))
-        Pasteboard::general().setURL(*url);
+    if (m_url)
+        Pasteboard::general().setURL(*m_url);
     else
         Pasteboard::general().setString(m_item);
     setPresented(false);
@@ -105,11 +110,10 @@ bool ShareLink::saveItem(const QString &fileOrFileURL)
 
 void ShareLink::openItem()
 {
-    const auto url = openableURL(m_item);
-    if (!url)
+    if (!m_url)
         return;
     QPointer<ShareLink> self(this);
-    URLOpener::shared().open(*url, [self](bool accepted) {
+    URLOpener::shared().open(*m_url, [self](bool accepted) {
         if (!self)
             return;
         if (accepted)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ShareSheetItem.h"
+#include "platform/foundation/URL.h"
 
 #include <QObject>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -41,6 +43,8 @@ public:
 
 private:
     QString m_item;
+    // The item as a link that can be opened, read once per item: a long text takes a while to read.
+    std::optional<URL> m_url;
     bool m_presented = false;
 };
 

@@ -74,7 +74,7 @@ Sheet {
             Label {
                 objectName: "shareItem"
                 Layout.fillWidth: true
-                text: root.link.item
+                text: root.link.shownItem
                 font: root.theme.callout
                 color: root.theme.secondary
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere

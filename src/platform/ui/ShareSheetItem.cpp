@@ -3,6 +3,7 @@
 #include "Haptics.h"
 #include "Localization.h"
 #include "platform/foundation/AssignProperty.h"
+#include "platform/text/TextStart.h"
 
 #include <QFileInfo>
 #include <QVariantMap>
@@ -18,6 +19,11 @@ ShareSheetItem::ShareSheetItem(QObject *parent)
         }
         setPresentedReplaceAlert(false);
     });
+}
+
+QString ShareSheetItem::shownItem() const
+{
+    return textStart(item(), shownItemLength);
 }
 
 QStringList ShareSheetItem::saveNameFilters() const

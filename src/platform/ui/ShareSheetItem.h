@@ -16,6 +16,8 @@ class ShareSheetItem : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the C++ side only")
     Q_PROPERTY(QString item READ item NOTIFY itemChanged)
+    // The item's first part, all the sheet's line lays out: a whole long text would take seconds.
+    Q_PROPERTY(QString shownItem READ shownItem NOTIFY itemChanged)
     Q_PROPERTY(bool canOpen READ canOpen NOTIFY itemChanged)
     Q_PROPERTY(bool isPresented READ isPresented WRITE setPresented NOTIFY isPresentedChanged)
     Q_PROPERTY(QUrl suggestedFileURL READ suggestedFileURL NOTIFY itemChanged)
@@ -30,9 +32,13 @@ class ShareSheetItem : public QObject {
     Q_PROPERTY(QVariantList replaceAlertButtons READ replaceAlertButtons CONSTANT)
 
 public:
+    // More than the sheet's three lines show in the widest window.
+    static constexpr qsizetype shownItemLength = 500;
+
     explicit ShareSheetItem(QObject *parent = nullptr);
 
     virtual QString item() const = 0;
+    QString shownItem() const;
     virtual bool canOpen() const = 0;
     virtual bool isPresented() const = 0;
     // Writing false is the user closing the sheet.

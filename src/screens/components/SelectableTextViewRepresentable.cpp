@@ -1,6 +1,6 @@
 #include "SelectableTextViewRepresentable.h"
 
-#include "TextStart.h"
+#include "platform/text/TextStart.h"
 #include "platform/foundation/AssignProperty.h"
 
 #include <QTextDocument>
@@ -24,7 +24,7 @@ void SelectableTextViewRepresentable::setText(const QString &text)
 
 QString SelectableTextViewRepresentable::shownText() const
 {
-    return textStart(m_text, shownLength);
+    return platform::textStart(m_text, shownLength);
 }
 
 void SelectableTextViewRepresentable::setFont(const QFont &font)

@@ -1,7 +1,7 @@
 #include "CodeRowView.h"
 
 #include "RowIconImage.h"
-#include "screens/components/TextStart.h"
+#include "platform/text/TextStart.h"
 #include "platform/foundation/AssignProperty.h"
 
 namespace screens {
@@ -10,7 +10,7 @@ CodeRowView::CodeRowView(std::optional<QString> title, QString url, QObject *par
     : QObject(parent)
     , m_title(std::move(title))
     , m_url(std::move(url))
-    , m_label(textStart(m_url, labelLength))
+    , m_label(platform::textStart(m_url, labelLength))
     , m_iconImage(rowIconImage(m_url).value_or(QImage()))
 {
 }
@@ -25,7 +25,7 @@ void CodeRowView::setUrl(const QString &url)
     if (m_url == url)
         return;
     m_url = url;
-    m_label = textStart(m_url, labelLength);
+    m_label = platform::textStart(m_url, labelLength);
     m_iconImage = rowIconImage(m_url).value_or(QImage());
     emit urlChanged();
 }

@@ -8,6 +8,8 @@
 #include "screens/favorites/FavoriteListView.h"
 #include "screens/history/HistoryListView.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
 #include <QScopeGuard>
@@ -206,6 +208,49 @@ TEST_F(MainScreenWindow, ThePasteButtonStoresTheClipboardAndTheBarMoves)
     EXPECT_TRUE(MainScreen::waitFor([&] { return bar->y() > scrollArea->y() + scrollArea->height() - 1; }));
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
+
+class LongPaste : public MainScreenWindow, public ::testing::WithParamInterface<QSize> {};
+
+// The clipboard, filled as another program fills it, holds a text longer than the programs take in: the paste says so
+// in a message that fits the window, and stores and opens nothing. A text of exactly the bound is stored and shown.
+TEST_P(LongPaste, ATextOverTheBoundIsRefusedWithAMessageAndOneAtTheBoundIsTaken)
+{
+    open(GetParam());
+    platform::Pasteboard::setGeneral(std::make_shared<platform::SystemPasteboard>());
+    const qsizetype bound = DataModel::maximumTextLength;
+    screens::ActionResultView *toast = screen->content().tooLongToast();
+    screens::HistoryListView *history = screen->content().historyList();
+
+    QGuiApplication::clipboard()->setText(QString(bound + 1, QLatin1Char('x')));
+    screen->click(item(QStringLiteral("pasteButton")));
+    ASSERT_TRUE(MainScreen::waitFor([toast] { return toast->isPresented(); }));
+    QQuickItem *message = nullptr;
+    for (QQuickItem *text : item(QStringLiteral("tooLongToast"))->findChildren<QQuickItem *>(QStringLiteral("toastText")))
+        message = text;
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->property("text").toString(),
+              QStringLiteral("Too long to paste: a code's text has at most 1,048,576 characters"));
+    const QRectF shown = message->mapRectToScene(QRectF(0, 0, message->width(), message->height()));
+    EXPECT_TRUE(QRectF(0, 0, screen->window()->width(), screen->window()->height()).contains(shown));
+    letMainQueueRun(0.3);
+    EXPECT_FALSE(history->isPresentedDetailSheet());
+    EXPECT_TRUE(storedHistory().isEmpty());
+    ASSERT_TRUE(MainScreen::waitFor([toast] { return !toast->isPresented(); }));
+
+    const QString longest(bound, QLatin1Char('y'));
+    QGuiApplication::clipboard()->setText(longest);
+    screen->click(item(QStringLiteral("pasteButton")));
+    ASSERT_TRUE(MainScreen::waitFor([history] { return history->isPresentedDetailSheet(); }));
+    EXPECT_TRUE(screen->waitForSave());
+    const QStringList stored = storedHistory();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored.first() == longest) << "a text of " << stored.first().size() << " characters was stored";
+    EXPECT_FALSE(toast->isPresented());
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, LongPaste, ::testing::Values(QSize(390, 844), QSize(320, 480)),
+                         main_screen::windowSizeName);
 
 // In a wide window the column keeps to 500 points; the scroll area fades over the column's first and last 30
 // points across and over the 40 points above and below it.

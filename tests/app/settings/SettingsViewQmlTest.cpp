@@ -135,6 +135,7 @@ TEST_F(SettingsViewQml, AcknowledgmentsOpenAtMediumHeightAndOpenTheProjectPages)
     EXPECT_EQ(sheet->property("selectedDetent").toString(), QStringLiteral("medium"));
     EXPECT_EQ(sheet->property("detents").toStringList(), QStringList{QStringLiteral("medium")});
     EXPECT_TRUE(sheet->property("dragIndicatorShown").toBool());
+    EXPECT_EQ(item(harness, "projectLicence0")->property("text").toString(), QStringLiteral("Apache License 2.0"));
     harness.click(item(harness, "projectRow0"));
     harness.click(item(harness, "projectRow1"));
     sandbox.clock().runPending();

@@ -13,6 +13,7 @@ TEST(Console, LinesGoToTheSinkAndFatalStops)
     print("Load image");
     setConsoleSink({});
     EXPECT_EQ(lines, QStringList{"Load image"});
-    EXPECT_DEATH(fatalError("Shared file container could not be created."),
-                 "Shared file container could not be created\\.");
+    // An end, never an abort: no core dump for a state the program cannot go on from.
+    EXPECT_EXIT(fatalError("Shared file container could not be created."), ::testing::ExitedWithCode(1),
+                "Shared file container could not be created\\.");
 }

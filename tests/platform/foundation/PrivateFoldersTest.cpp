@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -120,27 +121,38 @@ TEST(PrivateFolders, AFolderOthersCanWriteToIsRefusedAndLeftAsItIs)
     }
 }
 
-TEST(PrivateGroup, OnlyTheUsersPrimaryGroupWithNobodyElseInItIsPrivate)
+// Decided from the user's account and the group's entry alone: a directory service that lists only some accounts
+// (or none) must not make a shared group look private.
+TEST(PrivateGroup, OnlyTheUsersPrimaryGroupNamedAsTheUserWithNobodyElseInItIsPrivate)
 {
     const Account user{"ana", 1000, 1000};
-    const Account other{"ben", 1001, 1001};
     const struct {
         const char *name;
-        gid_t group;
-        QList<QByteArray> members;
-        QList<Account> accounts;
+        std::optional<Account> account;
+        std::optional<GroupEntry> group;
         bool isPrivate;
     } cases[] = {
-        {"the user's own group", 1000, {}, {user, other}, true},
-        {"the user's own group, listing the user", 1000, {"ana"}, {user, other}, true},
-        {"the user's primary group with another member", 1000, {"ana", "ben"}, {user, other}, false},
-        {"the user's primary group, another user's primary group too", 1000, {}, {user, other, {"cid", 1002, 1000}},
+        {"the user's own group", user, GroupEntry{"ana", 1000, {}}, true},
+        {"the user's own group, listing the user", user, GroupEntry{"ana", 1000, {"ana"}}, true},
+        {"the user's primary group with another member", user, GroupEntry{"ana", 1000, {"ana", "ben"}}, false},
+        {"a shared primary group no account lists as anyone else's", user, GroupEntry{"domain users", 1000, {}},
          false},
-        {"a group the user is in, but not their primary one", 100, {"ana"}, {user, other}, false},
-        {"another user's group", 1001, {}, {user, other}, false},
+        {"a shared primary group listing the user alone", user, GroupEntry{"staff", 1000, {"ana"}}, false},
+        {"a group named as the user, but not their primary one", Account{"ana", 1000, 100},
+         GroupEntry{"ana", 1000, {}}, false},
+        {"a group the user is in, but not their primary one", user, GroupEntry{"users", 100, {"ana"}}, false},
+        {"another user's group", user, GroupEntry{"ben", 1001, {}}, false},
+        {"a group the database does not know", user, std::nullopt, false},
+        {"a user the database does not know", std::nullopt, GroupEntry{"ana", 1000, {}}, false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(isPrivateGroup(c.group, c.members, user, c.accounts), c.isPrivate) << c.name;
+    const auto restore = qScopeGuard([] { setUserDatabases({}, {}); });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const gid_t asked = c.group ? c.group->gid : user.gid;
+        setUserDatabases([&](uid_t uid) { return uid == user.uid ? c.account : std::nullopt; },
+                         [&](gid_t gid) { return gid == asked ? c.group : std::nullopt; });
+        EXPECT_EQ(isUsersPrivateGroup(asked, user.uid), c.isPrivate);
+    }
 }
 
 // Where each user has a group of their own, the usual umask is 002: the folders they make are 0775.

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <functional>
@@ -239,27 +240,38 @@ TEST(UiQml, AlertButtonsAndTextFieldReachTheOwner)
     EXPECT_EQ(dismissed.count(), 2);
 }
 
+// The sheet's line lays out only the start of a long item (a whole mebibyte took seconds); copy takes all of it.
 TEST(UiQml, ShareSheetCopiesTheItem)
 {
     testing_support::Sandbox sandbox;
     auto pasteboard = std::make_shared<platform::MemoryPasteboard>();
     auto previous = platform::Pasteboard::setGeneral(pasteboard);
-    platform::Environment environment;
-    platform::ShareLink link(QStringLiteral("some shared words"));
-    QmlHarness harness;
-    QObject *sheet = harness.load(QStringLiteral("ShareSheet.qml"),
-                                  {{"environment", object(&environment)}, {"link", object(&link)}});
-    ASSERT_NE(sheet, nullptr) << harness.errors().join('\n').toStdString();
-    link.present();
-    harness.settle();
-    EXPECT_TRUE(sheet->property("visible").toBool());
-    EXPECT_EQ(harness.find<QQuickItem>(QStringLiteral("shareItem"))->property("text").toString(),
-              QStringLiteral("some shared words"));
-    EXPECT_FALSE(harness.find<QQuickItem>(QStringLiteral("shareOpen"))->isEnabled());
-    harness.click(harness.find<QQuickItem>(QStringLiteral("shareCopy")));
-    EXPECT_EQ(pasteboard->string(), QStringLiteral("some shared words"));
-    EXPECT_FALSE(link.isPresented());
-    platform::Pasteboard::setGeneral(previous);
+    const auto restore = qScopeGuard([&] { platform::Pasteboard::setGeneral(previous); });
+    const QString longText(1024 * 1024, QLatin1Char('w'));
+    const struct {
+        QString item;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("some shared words"), QStringLiteral("some shared words")},
+        {longText, longText.left(platform::ShareSheetItem::shownItemLength) + QChar(0x2026)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item.size());
+        platform::Environment environment;
+        platform::ShareLink link(c.item);
+        QmlHarness harness;
+        QObject *sheet = harness.load(QStringLiteral("ShareSheet.qml"),
+                                      {{"environment", object(&environment)}, {"link", object(&link)}});
+        ASSERT_NE(sheet, nullptr) << harness.errors().join('\n').toStdString();
+        link.present();
+        harness.settle();
+        EXPECT_TRUE(sheet->property("visible").toBool());
+        EXPECT_TRUE(harness.find<QQuickItem>(QStringLiteral("shareItem"))->property("text").toString() == c.shown);
+        EXPECT_FALSE(harness.find<QQuickItem>(QStringLiteral("shareOpen"))->isEnabled());
+        harness.click(harness.find<QQuickItem>(QStringLiteral("shareCopy")));
+        EXPECT_TRUE(pasteboard->string() == c.item);
+        EXPECT_FALSE(link.isPresented());
+    }
 }
 
 TEST(UiQml, ShareSheetSavesTheItemWhereTheDialogSays)

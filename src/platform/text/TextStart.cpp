@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace screens {
+namespace platform {
 
 QString textStart(const QString &text, qsizetype length)
 {
@@ -25,4 +25,4 @@ QString textStart(const QString &text, qsizetype length)
     return text.left(cut) + QChar(0x2026);
 }
 
-} // namespace screens
+} // namespace platform
