@@ -1,4 +1,5 @@
 #include "support/HelperProgram.h"
+#include "support/OwnXServer.h"
 #include "support/TestEnvironment.h"
 
 #include "platform/runtime/ApplicationModel.h"
@@ -318,33 +319,6 @@ TEST(VellumoProgram, AnotherUserCannotTakeTheSingleInstanceInACacheFolderOpenToA
     EXPECT_EQ(timesCarriedOut(log, "vellumo://showItemWith?id=LATER"), 1);
 }
 
-namespace {
-
-// An X server of the test's own, which the test can end as a logout ends the session's.
-class OwnXServer {
-public:
-    bool start()
-    {
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x900x24", "-nolisten", "tcp"});
-        if (!m_server.waitForStarted() || !m_server.waitForReadyRead(60000))
-            return false;
-        m_display = ":" + QString::fromLatin1(m_server.readLine().trimmed());
-        return m_display.size() > 1;
-    }
-    QString display() const { return m_display; }
-    void end()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(60000);
-    }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
-
-} // namespace
-
 // A logout ends the X server under a window with a sheet open; a session manager sends SIGTERM or SIGHUP.
 TEST(VellumoProgram, TheWindowWithASheetOpenEndsAsOnAQuitWhenItsDisplayGoesOrItIsToldTo)
 {
@@ -367,7 +341,7 @@ TEST(VellumoProgram, TheWindowWithASheetOpenEndsAsOnAQuitWhenItsDisplayGoesOrItI
             context.insert(new History(uuid, QDateTime::currentDateTimeUtc(), "https://example.org/logout"));
             context.save();
         }
-        OwnXServer server;
+        testing_support::OwnXServer server;
         ASSERT_TRUE(server.start());
         QProcessEnvironment env = windowEnvironment(sandbox, log);
         env.insert("QT_QPA_PLATFORM", "xcb");

@@ -19,6 +19,7 @@ namespace {
 
 xcb_connection_t *connection = nullptr;
 std::function<void()> lastWork;
+std::function<int()> exitStatus;
 QtMessageHandler previousHandler = nullptr;
 GSource *source = nullptr;
 
@@ -42,8 +43,9 @@ bool onMainThread()
     std::fputs("The connection to the display broke; quitting\n", stderr);
     if (lastWork)
         lastWork();
+    const int status = exitStatus ? exitStatus() : 0;
     std::fflush(nullptr);
-    ::_exit(0);
+    ::_exit(status);
 }
 
 // A GLib source that is ready once the connection has broken. Qt's source of X events has the default priority, and
@@ -101,13 +103,14 @@ void uninstall()
 
 } // namespace
 
-void endWhenDisplayGoes(std::function<void()> work)
+void endWhenDisplayGoes(std::function<void()> work, std::function<int()> status)
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (connection || !x11 || !x11->connection())
         return;
     connection = x11->connection();
     lastWork = std::move(work);
+    exitStatus = std::move(status);
     previousHandler = qInstallMessageHandler(handleMessage);
     if (x11->display())
         XSetIOErrorHandler(handleIOError);
