@@ -83,8 +83,8 @@ VellumoApp::CommandLine VellumoApp::readCommandLine(const QStringList &arguments
     parser.addOption(shortcut);
     parser.addPositionalArgument(
         QStringLiteral("url"),
-        QStringLiteral("A URL to open: vellumo://scan[?openAfterScan=true], vellumo://scanImage, vellumo://paste,\n"
-                       "vellumo://showItemWith?id=UUID."),
+        QStringLiteral("One URL to open, in place of a quick action: vellumo://scan[?openAfterScan=true],\n"
+                       "vellumo://scanImage, vellumo://paste, vellumo://showItemWith?id=UUID."),
         QStringLiteral("[url]"));
     // Without an application object the parser does not know the program's name.
     const QString usage = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
@@ -105,12 +105,18 @@ VellumoApp::CommandLine VellumoApp::readCommandLine(const QStringList &arguments
                                              .arg(platform::ApplicationModel::maxRequestLength),
                                          usage);
     };
+    // One request a start: a second one would be dropped without a word.
+    const QStringList positional = parser.positionalArguments();
+    const qsizetype requests = positional.size() + parser.values(shortcut).size();
+    if (requests > 1)
+        return {{},
+                platform::printUsageError(
+                    program, QStringLiteral("takes one URL or one quick action, not %1").arg(requests), usage)};
     if (parser.isSet(shortcut)) {
         if (const auto refused = tooLong(QStringLiteral("the quick action"), parser.value(shortcut)))
             return {{}, refused};
         return {{shortcutFlag, parser.value(shortcut)}, std::nullopt};
     }
-    const QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty()) {
         if (const auto refused = tooLong(QStringLiteral("the URL"), positional.first()))
             return {{}, refused};

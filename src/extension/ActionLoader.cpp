@@ -13,6 +13,8 @@
 #include "platform/ui/Localization.h"
 #include "platform/ui/UniformTypes.h"
 
+#include <QHash>
+
 #include <vector>
 
 namespace extension {
@@ -22,12 +24,58 @@ namespace {
 
 using Provider = std::shared_ptr<platform::NSItemProvider>;
 
+// A pass's result and the attachment it came from.
+struct Found {
+    QString text;
+    const platform::NSItemProvider *from = nullptr;
+};
+
 // The results of the three passes; within a kind the last success counts.
 struct PassResults {
-    std::optional<QString> image;
-    std::optional<QString> link;
-    std::optional<QString> text;
+    std::optional<Found> image;
+    std::optional<Found> link;
+    std::optional<Found> text;
 };
+
+// How the console names each attachment: by the name the sharer gave it, else by its place and kind.
+using Names = QHash<const platform::NSItemProvider *, QString>;
+QString kindOf(const platform::NSItemProvider &provider)
+{
+    if (provider.hasItemConformingToTypeIdentifier(platform::UTType::image))
+        return QStringLiteral("a picture");
+    if (provider.hasItemConformingToTypeIdentifier(platform::UTType::url))
+        return QStringLiteral("a link");
+    if (provider.hasItemConformingToTypeIdentifier(platform::UTType::text))
+        return QStringLiteral("a text");
+    return QStringLiteral("of no kind read");
+}
+
+Names namesOf(const std::vector<Provider> &providers)
+{
+    Names names;
+    for (size_t index = 0; index < providers.size(); ++index) {
+        const platform::NSItemProvider &provider = *providers[index];
+        const QString given = provider.suggestedName();
+        names.insert(&provider,
+                     given.isEmpty() ? QStringLiteral("item %1 (%2)").arg(index + 1).arg(kindOf(provider)) : given);
+    }
+    return names;
+}
+
+// Of several attachments, says which one the code came from and which were not kept (why, each said as it was
+// loaded, or its kind came second).
+void tellKept(const std::vector<Provider> &providers, const Names &names, const platform::NSItemProvider *kept)
+{
+    if (providers.size() < 2 || !kept)
+        return;
+    QStringList dropped;
+    for (const Provider &provider : providers) {
+        if (provider.get() != kept)
+            dropped << names.value(provider.get());
+    }
+    platform::print(QStringLiteral("Kept: ") + names.value(kept));
+    platform::print(QStringLiteral("Not kept: ") + dropped.join(QLatin1String(", ")));
+}
 
 // One attempt of a pass: loads one provider and calls `next` when it is done, whatever happened.
 using Attempt = std::function<void(std::function<void()> next)>;
@@ -52,9 +100,9 @@ void addPass(std::vector<Attempt> &attempts, const std::vector<Provider> &provid
             continue;
         attempts.push_back([provider, line, load, keep](std::function<void()> next) {
             platform::print(line);
-            load(*provider, [keep, next](Loaded<T> loaded) {
+            load(*provider, [provider, keep, next](Loaded<T> loaded) {
                 if (loaded.value) {
-                    keep(*loaded.value, next);
+                    keep(*loaded.value, *provider, next);
                     return;
                 }
                 platform::print(loaded.error);
@@ -122,35 +170,44 @@ void ActionLoader::loadContent(std::function<void()> done)
     }
 
     auto results = std::make_shared<PassResults>();
+    const Names names = namesOf(providers);
     auto attempts = std::make_shared<std::vector<Attempt>>();
     using Next = std::function<void()>;
+    using From = const platform::NSItemProvider &;
     addPass<QImage>(*attempts, providers, platform::UTType::image, QStringLiteral("Load image"), &loadImage,
-                    [results, read = m_readCode](const QImage &image, const Next &next) {
+                    [results, names, read = m_readCode](const QImage &image, From from, const Next &next) {
                         // Reading a large picture takes a while: a worker does it, so the window stays live.
                         platform::runOnWorker([read, image] { return read(image); },
-                                              [results, next](const std::optional<QString> &code) {
+                                              [results, next, provider = &from,
+                                               name = names.value(&from)](const std::optional<QString> &code) {
                                                   // An image without a code leaves the earlier result.
                                                   if (code)
-                                                      results->image = code;
+                                                      results->image = Found{*code, provider};
+                                                  else
+                                                      platform::print(QStringLiteral("no QR code in ") + name);
                                                   next();
                                               });
                     });
     addPass<platform::URL>(*attempts, providers, platform::UTType::url, QStringLiteral("Load url"), &loadURL,
-                           [results](const platform::URL &url, const Next &next) {
-                               results->link = url.absoluteString();
+                           [results](const platform::URL &url, From from, const Next &next) {
+                               results->link = Found{url.absoluteString(), &from};
                                next();
                            });
     addPass<QString>(*attempts, providers, platform::UTType::text, QStringLiteral("Load text"), &loadText,
-                     [results](const QString &text, const Next &next) {
-                         results->text = text;
+                     [results](const QString &text, From from, const Next &next) {
+                         results->text = Found{text, &from};
                          next();
                      });
 
     QPointer<ActionLoader> self(this);
-    runInTurn(attempts, 0, [self, results, done] {
+    runInTurn(attempts, 0, [self, results, providers, names, done] {
         if (!self)
             return;
-        self->m_qrContent = results->image ? results->image : results->link ? results->link : results->text;
+        const std::optional<Found> &found =
+            results->image ? results->image : results->link ? results->link : results->text;
+        if (found)
+            self->m_qrContent = found->text;
+        tellKept(providers, names, found ? found->from : nullptr);
         done();
     });
 }

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Console.h"
 #include "platform/runtime/CommandLine.h"
+#include "platform/runtime/DisplayLoss.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreError.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMimeData>
 #include <QQmlApplicationEngine>
@@ -78,10 +80,34 @@ int Sendlet::run(const QStringList &arguments)
 {
     if (!start(arguments))
         return 2;
-    const int code = QGuiApplication::exec();
+    platform::endWhenDisplayGoes([this] { savePendingChanges(); }, [this] { return endedFromOutside(); });
+    QGuiApplication::exec();
     // Also when the program was told to stop from outside: nothing the user did is left unsaved.
     savePendingChanges();
-    return code;
+    return m_finished ? m_exitStatus : endedFromOutside();
+}
+
+ActionContentView *Sendlet::contentView() const
+{
+    return m_loader ? m_loader->contentView() : nullptr;
+}
+
+bool Sendlet::codeStored() const
+{
+    // Only a content view stores a code; without one the request ended with nothing found or nothing given.
+    const ActionContentView *content = contentView();
+    return content && !content->isSaving() && !content->notSaved();
+}
+
+int Sendlet::endedFromOutside() const
+{
+    if (codeStored())
+        return 0;
+    const ActionContentView *content = contentView();
+    // A code the store refused was said so already.
+    if (!content || !content->notSaved())
+        platform::print(QStringLiteral("Ended before a code was stored"));
+    return 1;
 }
 
 QQuickWindow *Sendlet::window() const
@@ -119,14 +145,10 @@ QVariantList Sendlet::pasteKeys() const
     return keys;
 }
 
-QVariantList Sendlet::closeKeys() const
+bool Sendlet::isCloseKey(const QKeyEvent &key)
 {
-    QVariantList keys{QStringLiteral("Esc"), QStringLiteral("Ctrl+W")};
-    for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Close)) {
-        if (!keys.contains(key.toString(QKeySequence::PortableText)))
-            keys << key.toString(QKeySequence::PortableText);
-    }
-    return keys;
+    const QKeySequence pressed(key.keyCombination());
+    return pressed == QKeySequence(Qt::ControlModifier | Qt::Key_W) || key.matches(QKeySequence::Close);
 }
 
 void Sendlet::paste()
@@ -147,9 +169,9 @@ void Sendlet::windowClosing()
 void Sendlet::savePendingChanges()
 {
     // Only a content view opens the store; without one there is nothing to save.
-    if (!m_loader || !m_loader->contentView())
+    if (!contentView())
         return;
-    platform::store::ModelContext &context = *m_loader->contentView()->modelContainer().mainContext();
+    platform::store::ModelContext &context = *contentView()->modelContainer().mainContext();
     // The last save: the window has done its work, so it may wait for another program's.
     context.setWaitsForStore(true);
     platform::store::runOrPrint([&context] { context.save(); });
@@ -159,15 +181,14 @@ void Sendlet::finish()
 {
     if (m_finished)
         return;
-    ActionContentView *content = m_loader ? m_loader->contentView() : nullptr;
+    ActionContentView *content = contentView();
     // The shared code is still on its way into the store: the program ends once it is there or given up on.
     if (content && content->isSaving()) {
         connect(content, &ActionContentView::savingFinished, this, &Sendlet::finish, Qt::UniqueConnection);
         return;
     }
     m_finished = true;
-    // Only a content view stores a code; without one the request ended with nothing found or nothing given.
-    m_exitStatus = content && !content->notSaved() ? 0 : 1;
+    m_exitStatus = codeStored() ? 0 : 1;
     savePendingChanges();
     emit finished();
     QCoreApplication::exit(m_exitStatus);
@@ -196,6 +217,14 @@ bool Sendlet::eventFilter(QObject *watched, QEvent *event)
         receive(*drop->mimeData());
         return true;
     }
+    case QEvent::KeyPress:
+        // Before any popup, which would keep a shortcut of the window from seeing it: the window closes in every
+        // state, as Escape ends each of them.
+        if (isCloseKey(*static_cast<QKeyEvent *>(event))) {
+            windowClosing();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
     default:
         return QObject::eventFilter(watched, event);
     }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QMimeData;
 class QQmlApplicationEngine;
 class QQuickWindow;
@@ -34,8 +35,6 @@ class Sendlet : public QObject {
     Q_PROPERTY(platform::Environment *environment READ environment CONSTANT)
     // The desktop's keys for paste, for the window's shortcut.
     Q_PROPERTY(QVariantList pasteKeys READ pasteKeys CONSTANT)
-    // The keys that close the window while it waits for a drop, as a sheet closes: Escape and the desktop's close.
-    Q_PROPERTY(QVariantList closeKeys READ closeKeys CONSTANT)
 
 public:
     explicit Sendlet(QObject *parent = nullptr);
@@ -58,7 +57,8 @@ public:
     void receive(const QMimeData &data);
     Q_INVOKABLE void paste();
     QVariantList pasteKeys() const;
-    QVariantList closeKeys() const;
+    // Ctrl+W and the desktop's own close keys: they close the window whatever it shows.
+    static bool isCloseKey(const QKeyEvent &key);
     // The window is being closed by the user: the request ends as if the sheet had been closed.
     Q_INVOKABLE void windowClosing();
 
@@ -80,6 +80,11 @@ protected:
 private:
     void startRequest(std::vector<std::shared_ptr<platform::NSInputItem>> items);
     void finish();
+    ActionContentView *contentView() const;
+    bool codeStored() const;
+    // What the program ends with when it is ended before the request completed (a signal, the display gone): 0 only
+    // when the code is stored, else 1 with the reason.
+    int endedFromOutside() const;
 
     platform::Environment m_environment;
     std::shared_ptr<platform::NSExtensionContext> m_context;

@@ -73,8 +73,9 @@ Window {
         onActivated: window.sendlet.paste()
     }
 
+    // Escape leaves the waiting window as it leaves a sheet; the close keys are the program's, in every state.
     Shortcut {
-        sequences: window.sendlet.closeKeys
+        sequence: "Esc"
         enabled: window.sendlet.loader === null
         onActivated: window.sendlet.windowClosing()
     }

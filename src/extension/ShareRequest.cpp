@@ -21,11 +21,21 @@ using platform::NSItemProvider;
 
 constexpr qsizetype maximumTextSize = records::DataModel::maximumTextLength;
 
-std::shared_ptr<NSItemProvider> provider(const QStringList &types, NSItemProvider::Loader loader)
+std::shared_ptr<NSItemProvider> provider(const QStringList &types, NSItemProvider::Loader loader,
+                                         const QString &name = {})
 {
     auto made = std::make_shared<NSItemProvider>();
     made->registerItem(types, loader);
+    made->setSuggestedName(name);
     return made;
+}
+
+// A text as the console names it: quoted, on one line, its start only when it is long.
+QString textName(const QString &text)
+{
+    constexpr qsizetype shown = 40;
+    const QString line = text.simplified();
+    return QStringLiteral("“%1”").arg(line.size() > shown ? line.left(shown) + QStringLiteral("…") : line);
 }
 
 std::optional<QString> tooLong(const QString &text)
@@ -117,14 +127,14 @@ std::shared_ptr<NSItemProvider> imageFile(const QString &path)
             completion(read.image, std::nullopt);
         else
             completion({}, read.error);
-    }));
+    }), path);
 }
 
 std::shared_ptr<NSItemProvider> imageData(const QImage &image)
 {
     return provider({platform::UTType::image}, [image](const NSItemProvider::Completion &completion) {
         completion(image, std::nullopt);
-    });
+    }, QStringLiteral("the picture"));
 }
 
 std::shared_ptr<NSItemProvider> link(const QString &text)
@@ -134,7 +144,7 @@ std::shared_ptr<NSItemProvider> link(const QString &text)
             completion(QVariant::fromValue(*url), std::nullopt);
         else
             completion({}, QStringLiteral("“%1” is no URL.").arg(text));
-    });
+    }, text);
 }
 
 std::shared_ptr<NSItemProvider> linkWithText(const QString &linkText, const QString &plain)
@@ -153,7 +163,7 @@ std::shared_ptr<NSItemProvider> text(const QString &plain)
             completion({}, problem);
         else
             completion(plain, std::nullopt);
-    });
+    }, textName(plain));
 }
 
 std::shared_ptr<NSItemProvider> textFile(const QString &path)
@@ -164,7 +174,7 @@ std::shared_ptr<NSItemProvider> textFile(const QString &path)
             completion(decodedText(*bytes), std::nullopt);
         else
             completion({}, error);
-    }));
+    }), path);
 }
 
 std::shared_ptr<platform::NSInputItem> item(std::shared_ptr<NSItemProvider> attachment)
@@ -178,10 +188,11 @@ QString usage()
 {
     return QStringLiteral(
         "Usage: sendlet [--image FILE] [--url URL] [--text TEXT] [--] [FILE | URL] ...\n"
-        "Keeps the QR code of a picture, else a link, else a text in Vellumo's history and shows it. Without items it\n"
-        "waits for a drop on its window or a paste (Ctrl+V); Escape or Ctrl+W closes it.\n"
+        "Keeps the QR code of a picture, else a link, else a text in Vellumo's history and shows it; of several items\n"
+        "it keeps one (the last of its kind) and says on standard error which were not kept. Without items it waits\n"
+        "for a drop on its window or a paste (Ctrl+V). Escape or Ctrl+W closes its window.\n"
         "\n"
-        "Options, taken in the order given, each one item:\n"
+        "Options, taken in the order given, each one item (also as --image=FILE, --url=URL, --text=TEXT):\n"
         "  --image FILE   a picture whose QR code is read\n"
         "  --url URL      a link\n"
         "  --text TEXT    a text\n"
@@ -193,8 +204,9 @@ QString usage()
         "                 else UTF-8)\n"
         "  URL            a link with a scheme; a file: URL is the file\n"
         "\n"
-        "Exit status: 0 when a code was stored and shown, 1 when nothing was (the reason is on standard error),\n"
-        "2 when the command line is not understood.");
+        "Exit status: 0 when a code was stored and shown, 1 when none was (the reason is on standard error), also\n"
+        "when the program is ended by a signal or a lost display before its code is stored; 2 when the command line\n"
+        "is not understood.");
 }
 
 Parsed fromArguments(const QStringList &arguments)
@@ -203,12 +215,12 @@ Parsed fromArguments(const QStringList &arguments)
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
-        if (!optionsEnded && argument == QLatin1String("--")) {
-            optionsEnded = true;
-            continue;
-        }
         if (optionsEnded) {
             parsed.items.push_back(plainArgument(argument));
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
             continue;
         }
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
@@ -216,27 +228,29 @@ Parsed fromArguments(const QStringList &arguments)
             parsed.help = true;
             return parsed;
         }
-        const bool isOption = argument == QLatin1String("--image") || argument == QLatin1String("--url") ||
-                              argument == QLatin1String("--text");
-        if (isOption) {
-            if (i + 1 >= arguments.size()) {
-                parsed.error = QStringLiteral("%1 needs a value").arg(argument);
-                return parsed;
-            }
-            const QString &value = arguments[++i];
-            if (argument == QLatin1String("--image"))
-                parsed.items.push_back(item(imageFile(value)));
-            else if (argument == QLatin1String("--url"))
-                parsed.items.push_back(item(link(value)));
-            else
-                parsed.items.push_back(item(text(value)));
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            parsed.items.push_back(plainArgument(argument));
             continue;
         }
-        if (argument.startsWith(QLatin1String("--"))) {
-            parsed.error = QStringLiteral("Unknown option %1").arg(argument);
+        // "--name VALUE" or "--name=VALUE".
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? argument : argument.left(equals);
+        if (name != QLatin1String("--image") && name != QLatin1String("--url") && name != QLatin1String("--text")) {
+            // A lone "-" too: standard input is not read. A file that begins with "-" goes after "--".
+            parsed.error = QStringLiteral("Unknown option %1").arg(name);
             return parsed;
         }
-        parsed.items.push_back(plainArgument(argument));
+        if (equals < 0 && i + 1 >= arguments.size()) {
+            parsed.error = QStringLiteral("%1 needs a value").arg(name);
+            return parsed;
+        }
+        const QString value = equals < 0 ? arguments[++i] : argument.mid(equals + 1);
+        if (name == QLatin1String("--image"))
+            parsed.items.push_back(item(imageFile(value)));
+        else if (name == QLatin1String("--url"))
+            parsed.items.push_back(item(link(value)));
+        else
+            parsed.items.push_back(item(text(value)));
     }
     return parsed;
 }

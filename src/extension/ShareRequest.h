@@ -17,9 +17,10 @@ namespace extension {
 // How shares reach Sendlet on a desktop: each makes the input items of one request, one attachment per item.
 namespace ShareRequest {
 
-// "--image FILE", "--url URL", "--text TEXT", repeatable, in the order given; a plain argument is a file (an image,
-// or a text file's text) or, with a scheme other than file:, a link. Unknown options and missing values are errors.
-// "--help" (or "-h") asks for the usage and nothing else; "--" ends the options.
+// "--image FILE", "--url URL", "--text TEXT" (or "--image=FILE" ...), repeatable, in the order given; a plain
+// argument is a file (an image, or a text file's text) or, with a scheme other than file:, a link. Any other argument
+// that begins with "-", a lone "-" too, is an unknown option, and a missing value is an error. "--help" (or "-h") asks
+// for the usage and nothing else; "--" ends the options.
 struct Parsed {
     std::vector<std::shared_ptr<platform::NSInputItem>> items;
     QString error; // empty when the command line was understood

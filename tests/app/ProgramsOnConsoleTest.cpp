@@ -21,7 +21,11 @@ TEST(ProgramsOnConsole, HelpAndAWrongOptionAreAnsweredWithoutADisplay)
         {"vellumo", {"vellumo://showItemWith?id=" + QString(70000, 'x')}, 2, "65536"},
         {"vellumo", {"--bogus"}, 2, "--shortcut-item"},
         {"vellumo", {"--shortcut-item"}, 2, "--shortcut-item"},
+        {"vellumo", {"vellumo://scan", "vellumo://paste"}, 2, "takes one URL"},
+        {"vellumo", {"--shortcut-item", "ScanAction", "vellumo://paste"}, 2, "takes one URL"},
+        {"vellumo", {"--shortcut-item", "ScanAction", "--shortcut-item", "PasteAction"}, 2, "takes one URL"},
         {"vellumo-intents", {"--help"}, 0, "entities"},
+        {"vellumo-intents", {"-h"}, 0, "entities"},
         {"vellumo-intents", {"--bogus"}, 2, "entities"},
     };
     for (const Case &c : cases) {

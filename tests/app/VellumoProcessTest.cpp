@@ -434,7 +434,7 @@ TEST(VellumoProgram, TheWindowWithASheetOpenEndsAsOnAQuitWhenItsDisplayGoesOrItI
             context.insert(new History(uuid, QDateTime::currentDateTimeUtc(), "https://example.org/logout"));
             context.save();
         }
-        OwnXServer server;
+        testing_support::OwnXServer server;
         ASSERT_TRUE(server.start());
         QProcessEnvironment env = windowEnvironment(sandbox, log);
         env.insert("QT_QPA_PLATFORM", "xcb");

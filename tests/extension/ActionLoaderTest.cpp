@@ -74,31 +74,34 @@ TEST_F(ActionLoaderTest, PassesFindTheCodeThenTheLinkThenTheTextAndWriteTheirLin
         {"screenshot with a code, plus the page's link",
          {attachment(image, picture(QString("WIFI:S:Orvanek;;"))), attachment(url, link("https://orvanek.example/page"))},
          QString("WIFI:S:Orvanek;;"),
-         {"Load image", "Load url"}},
+         {"Load image", "Load url", "Kept: item 1 (a picture)", "Not kept: item 2 (a link)"}},
         {"photo without a code, plus a link",
          {attachment(image, png(picture(std::nullopt))), attachment(url, link("https://orvanek.example/page"))},
          QString("https://orvanek.example/page"),
-         {"Load image", "Load url"}},
+         {"Load image", "no QR code in item 1 (a picture)", "Load url", "Kept: item 2 (a link)",
+          "Not kept: item 1 (a picture)"}},
         {"first image with a code, second without",
          {attachment(image, picture(QString("first"))), attachment(image, picture(std::nullopt))},
          QString("first"),
-         {"Load image", "Load image"}},
+         {"Load image", "Load image", "no QR code in item 2 (a picture)", "Kept: item 1 (a picture)",
+          "Not kept: item 2 (a picture)"}},
         {"two images with different codes",
          {attachment(image, png(picture(QString("first")))), attachment(image, picture(QString("second")))},
          QString("second"),
-         {"Load image", "Load image"}},
+         {"Load image", "Load image", "Kept: item 2 (a picture)", "Not kept: item 1 (a picture)"}},
         {"two links, the second given as data",
          {attachment(url, link("https://a.example/")), attachment(url, QByteArray("https://b.example/x y"))},
          QString("https://b.example/x%20y"),
-         {"Load url", "Load url"}},
+         {"Load url", "Load url", "Kept: item 2 (a link)", "Not kept: item 1 (a link)"}},
         {"a link that is also text, after a text: taken in both passes, the link wins",
          {attachment(text, QString("plain words")), attachment({{UTType::url, link("https://c.example/")}, {UTType::plainText, QString("https://c.example/")}})},
          QString("https://c.example/"),
-         {"Load url", "Load text", "Load text"}},
+         {"Load url", "Load text", "Load text", "Kept: item 2 (a link)", "Not kept: item 1 (a text)"}},
         {"data where text was expected: the error, and the earlier text stays",
          {attachment(text, QString("kept")), attachment(text, QByteArray("bytes"))},
          QString("kept"),
-         {"Load text", "Load text", "dataIsNotExtractable(public.text)"}},
+         {"Load text", "Load text", "dataIsNotExtractable(public.text)", "Kept: item 1 (a text)",
+          "Not kept: item 2 (a text)"}},
         {"a failed load and an image that is a link",
          {attachment(image, {}, QString("The file couldn’t be opened.")), attachment(image, link("https://d.example/"))},
          std::nullopt,
@@ -107,7 +110,8 @@ TEST_F(ActionLoaderTest, PassesFindTheCodeThenTheLinkThenTheTextAndWriteTheirLin
          {attachment(text, QString("t")), attachment(url, link("https://e.example/")), attachment(image, picture(std::nullopt)),
           attachment(text, QString("u"))},
          QString("https://e.example/"),
-         {"Load image", "Load url", "Load text", "Load text"}},
+         {"Load image", "no QR code in item 3 (a picture)", "Load url", "Load text", "Load text",
+          "Kept: item 2 (a link)", "Not kept: item 1 (a text), item 3 (a picture), item 4 (a text)"}},
         {"no attachments", {}, std::nullopt, {}},
     };
     for (const LoaderCase &c : cases) {
@@ -144,7 +148,8 @@ TEST_F(ActionLoaderTest, APictureIsReadOnAWorkerAndTheNextAttachmentWaitsForIt)
     release.set_value();
     ASSERT_TRUE(turnsUntil([&] { return done; }));
     EXPECT_EQ(loader.qrContent(), QString("in the picture"));
-    EXPECT_EQ(sandbox.consoleLines().mid(before), (QStringList{"Load image", "Load url"}));
+    EXPECT_EQ(sandbox.consoleLines().mid(before),
+              (QStringList{"Load image", "Load url", "Kept: item 1 (a picture)", "Not kept: item 2 (a link)"}));
 }
 
 TEST_F(ActionLoaderTest, NothingFoundShowsTheAlertAfterAPauseAndOKEndsTheRequest)

@@ -6,6 +6,7 @@
 
 #include "platform/ui/harness/QmlHarness.h"
 #include "platform/ui/UniformTypes.h"
+#include "platform/ui/WindowObjects.h"
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -15,6 +16,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+
+#include <functional>
 
 using namespace records;
 
@@ -139,11 +142,8 @@ protected:
             return nullptr;
         }
         QQuickWindow *window = start({"--image", blank});
-        const bool alerted = QTest::qWaitFor([this] {
-            sandbox.clock().advance(ActionLoader::noContentAlertDelay);
-            settle();
-            return sendlet.loader() && sendlet.loader()->isPresentedNoContentAlert();
-        }, 20000);
+        const bool alerted =
+            settleUntil([this] { return sendlet.loader() && sendlet.loader()->isPresentedNoContentAlert(); });
         EXPECT_TRUE(alerted) << "no alert";
         if (!window || !alerted)
             return nullptr;
@@ -158,6 +158,26 @@ protected:
             sandbox.clock().runPending();
             harness->settle();
         }
+    }
+
+    // Runs the clock, the workers' answers and the window until the condition holds.
+    bool settleUntil(const std::function<bool()> &condition)
+    {
+        return QTest::qWaitFor([&] {
+            sandbox.clock().advance(ActionLoader::noContentAlertDelay);
+            settle();
+            return condition();
+        }, 20000);
+    }
+
+    // The window's sheet or alert once it has opened.
+    static bool opened(QQuickWindow *window, const QString &popup)
+    {
+        for (QObject *object : platform::windowObjects(window)) {
+            if (object->objectName() == popup)
+                return object->property("opened").toBool();
+        }
+        return false;
     }
 
     QQuickItem *named(const char *name) const
@@ -267,6 +287,40 @@ TEST_F(SendletWindowTest, EscapeAndCtrlWCloseTheDropWindow)
         settle();
         EXPECT_EQ(finished.size(), 1);
         EXPECT_EQ(waiting.exitStatus(), 1);
+    }
+}
+
+// Ctrl+W closes the window whatever it shows, and ends as Escape ends what it shows: the sheet with its code stored
+// (exit status 0), "No content was found." with nothing stored (1).
+TEST_F(SendletWindowTest, CtrlWClosesTheSheetAndTheAlertAsEscapeDoes)
+{
+    const QString blank = sandbox.path() + "/blank.png";
+    ASSERT_TRUE(picture(std::nullopt).save(blank));
+    const struct {
+        const char *shows;
+        QStringList arguments;
+        QString popup;
+        int exitStatus;
+    } states[] = {
+        {"the sheet", {"--text", "https://orvanek.example/closed"}, "detailSheet", 0},
+        {"the alert", {"--image", blank}, "noContentAlert", 1},
+    };
+    for (const auto &state : states) {
+        for (const QKeyCombination key :
+             {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+            SCOPED_TRACE(std::string(state.shows) + ", " + QKeySequence(key).toString().toStdString());
+            Sendlet shown;
+            QSignalSpy finished(&shown, &Sendlet::finished);
+            ASSERT_TRUE(shown.start(state.arguments));
+            QQuickWindow *window = shown.window();
+            ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+            ASSERT_TRUE(settleUntil([&] { return opened(window, state.popup); }));
+            window->requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window, 5000));
+            QTest::keyClick(window, key.key(), key.keyboardModifiers());
+            EXPECT_TRUE(settleUntil([&] { return finished.size() == 1; }));
+            EXPECT_EQ(shown.exitStatus(), state.exitStatus);
+        }
     }
 }
 

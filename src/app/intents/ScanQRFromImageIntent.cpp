@@ -35,13 +35,20 @@ QString ScanQRFromImageIntent::IntentError::localizedStringResource() const
 
 QString ScanQRFromImageIntent::perform()
 {
-    const platform::ImageOrError decoded = platform::decodeImage(image->data);
-    if (!decoded.ok()) {
-        // The intent's message is fixed; the console says what was wrong with the file.
-        platform::print(platform::readFailure(image->path.value_or(image->filename), decoded.error));
+    // A file that cannot be read and one that is no picture are one failure: the intent's message is fixed, and
+    // the console says what was wrong with the file.
+    QString failure = image->readError;
+    QImage picture;
+    if (failure.isEmpty()) {
+        const platform::ImageOrError decoded = platform::decodeImage(image->data);
+        picture = decoded.image;
+        if (!decoded.ok())
+            failure = platform::readFailure(image->path.value_or(image->filename), decoded.error);
+    }
+    if (!failure.isEmpty()) {
+        platform::print(failure);
         throw IntentError(IntentError::inputNotImage);
     }
-    const QImage &picture = decoded.image;
     const std::optional<QString> code = WendricCommon::QRToolkit::readFrom(picture);
     if (!code)
         throw IntentError(IntentError::noQRCodeInImage);

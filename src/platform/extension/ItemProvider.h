@@ -32,8 +32,13 @@ public:
     // Options are kept for the platform's form; none are understood.
     void loadItem(const QString &typeIdentifier, const QVariantMap &options, Completion completion) const;
 
+    // What the sharer calls the item (a file's name, a link), for messages; empty when it gave none.
+    QString suggestedName() const { return m_suggestedName; }
+    void setSuggestedName(const QString &name) { m_suggestedName = name; }
+
 private:
     std::vector<std::pair<QString, Loader>> m_items;
+    QString m_suggestedName;
 };
 
 } // namespace platform

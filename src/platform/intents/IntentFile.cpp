@@ -6,13 +6,13 @@
 
 namespace platform {
 
-std::optional<IntentFile> IntentFile::fromPath(const QString &path, QString *error)
+IntentFile IntentFile::fromPath(const QString &path)
 {
+    IntentFile file{{}, QFileInfo(path).fileName(), QFileInfo(path).absoluteFilePath(), {}};
     // Intents take images only, so files are held to the image reader's bound.
-    std::optional<QByteArray> bytes = readRegularFile(path, maximumImageFileBytes, error);
-    if (!bytes)
-        return std::nullopt;
-    return IntentFile{std::move(*bytes), QFileInfo(path).fileName(), QFileInfo(path).absoluteFilePath()};
+    if (std::optional<QByteArray> bytes = readRegularFile(path, maximumImageFileBytes, &file.readError))
+        file.data = std::move(*bytes);
+    return file;
 }
 
 } // namespace platform

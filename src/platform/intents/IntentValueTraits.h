@@ -46,9 +46,9 @@ template <>
 struct IntentValueTraits<IntentFile> {
     static QString typeName() { return QStringLiteral("File"); }
     static QString text(const IntentFile &file) { return file.path.value_or(file.filename); }
-    static std::optional<IntentFile> parse(const QString &text, QString *error)
+    static std::optional<IntentFile> parse(const QString &text, QString *)
     {
-        return IntentFile::fromPath(text, error);
+        return IntentFile::fromPath(text);
     }
 };
 

@@ -35,7 +35,9 @@ QString IntentsCommandLine::usage() const
 {
     return QStringLiteral("usage: %1 list\n"
                           "       %1 run \"<intent title>\" [--<parameter> <value> | --<parameter>=<value>]...\n"
-                          "       %1 entities [--ids ID...] [--suggested] [--default]\n")
+                          "       %1 entities [--ids ID...] [--suggested] [--default]\n"
+                          "       %1 -h | --help\n"
+                          "In run, -- ends the parameters: what follows is the title, also when it begins with -.\n")
         .arg(m_programName);
 }
 
@@ -46,7 +48,7 @@ int IntentsCommandLine::run(const QStringList &arguments, QTextStream &out, QTex
     const QString command = arguments.constFirst();
     const QStringList rest = arguments.mid(1);
     int code = UsageError;
-    if (command == QLatin1String("--help") || command == QLatin1String("help")) {
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
         out << usage();
         code = Success;
     } else if (command == QLatin1String("list")) {
@@ -104,25 +106,38 @@ int IntentsCommandLine::list(QTextStream &out) const
 
 int IntentsCommandLine::runIntent(const QStringList &arguments, QTextStream &out, QTextStream &err) const
 {
-    if (arguments.isEmpty())
-        return usageError(QStringLiteral("run needs an intent title"), err);
-    const IntentTypeInfo *intent = m_runtime.intentTitled(arguments.constFirst());
-    if (!intent)
-        return usageError(QStringLiteral("no intent is titled \"%1\"").arg(arguments.constFirst()), err);
+    // The title and the parameters in any order; after "--" only the title.
+    std::optional<QString> title;
     IntentArguments values;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &option = arguments.at(i);
-        if (!isOption(option) || option.size() == 2)
-            return usageError(QStringLiteral("expected --<parameter>, not \"%1\"").arg(option), err);
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (!optionsEnded && argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || !isOption(argument)) {
+            if (title)
+                return usageError(QStringLiteral("run takes one intent title, and --<parameter>, not \"%1\"")
+                                      .arg(argument),
+                                  err);
+            title = argument;
+            continue;
+        }
         // "--name=value" as people type it, or the value as the next argument.
-        if (const qsizetype equals = option.indexOf(QLatin1Char('=')); equals > 2) {
-            values.emplace_back(option.mid(2, equals - 2), option.mid(equals + 1));
+        if (const qsizetype equals = argument.indexOf(QLatin1Char('=')); equals > 2) {
+            values.emplace_back(argument.mid(2, equals - 2), argument.mid(equals + 1));
             continue;
         }
         if (i + 1 >= arguments.size())
-            return usageError(QStringLiteral("%1 needs a value").arg(option), err);
-        values.emplace_back(option.mid(2), arguments.at(++i));
+            return usageError(QStringLiteral("%1 needs a value").arg(argument), err);
+        values.emplace_back(argument.mid(2), arguments.at(++i));
     }
+    if (!title)
+        return usageError(QStringLiteral("run needs an intent title"), err);
+    const IntentTypeInfo *intent = m_runtime.intentTitled(*title);
+    if (!intent)
+        return usageError(QStringLiteral("no intent is titled \"%1\"").arg(*title), err);
     const IntentRunOutcome outcome = intent->run(values);
     switch (outcome.status) {
     case IntentRunOutcome::Status::InvalidArguments:

@@ -10,7 +10,7 @@ namespace platform {
 
 // The shortcuts runtime on a command line:
 //   list                                   every intent, its parameters and the shortcuts
-//   run "<intent title>" [--<name> <value>]...   the text result on standard output
+//   run "<intent title>" [--<name> <value>]... [--]   the text result on standard output ("--" ends the options)
 //   entities [--ids ID...] [--suggested] [--default]   one entity a line: id, title, subtitle (tab-separated)
 // Exit status: 0 done, 1 the intent failed (its message on standard error), 2 the command line was not understood.
 class IntentsCommandLine {

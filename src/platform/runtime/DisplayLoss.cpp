@@ -21,6 +21,7 @@ namespace {
 
 xcb_connection_t *connection = nullptr;
 std::function<void()> lastWork;
+std::function<int()> exitStatus;
 QtMessageHandler previousHandler = nullptr;
 GSource *source = nullptr;
 
@@ -45,8 +46,9 @@ bool onMainThread()
     std::fputs("The connection to the display broke; quitting\n", stderr);
     if (lastWork)
         lastWork();
+    const int status = exitStatus ? exitStatus() : 0;
     std::fflush(nullptr);
-    ::_exit(0);
+    ::_exit(status);
 }
 
 // Whether the main thread waits on a lock or a condition (the main thread's id is the process's).
@@ -117,13 +119,14 @@ void uninstall()
 
 } // namespace
 
-void endWhenDisplayGoes(std::function<void()> work)
+void endWhenDisplayGoes(std::function<void()> work, std::function<int()> status)
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (connection || !x11 || !x11->connection())
         return;
     connection = x11->connection();
     lastWork = std::move(work);
+    exitStatus = std::move(status);
     previousHandler = qInstallMessageHandler(handleMessage);
     if (x11->display())
         XSetIOErrorHandler(handleIOError);

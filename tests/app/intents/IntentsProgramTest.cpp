@@ -170,6 +170,54 @@ TEST_F(IntentsProgramTest, TakesParametersAsNameEqualsValueAndSaysWhyAPictureCan
         << tooLarge.err.toStdString();
 }
 
+// Whatever keeps the picture from being read, the scan fails alike: the reason first, then the intent's message.
+TEST_F(IntentsProgramTest, APictureThatCannotBeReadFailsWithTheReasonFirst)
+{
+    ASSERT_TRUE(QDir(sandbox.path()).mkdir("folder"));
+    const QString oversized = sandbox.path() + "/oversized.png";
+    {
+        QFile out(oversized);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(out.resize(256 * 1024 * 1024 + 1)); // sparse
+    }
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {sandbox.path() + "/missing.png", "No such file or directory"},
+        {sandbox.path() + "/folder", "it is a folder"},
+        {"/dev/zero", "it is not a regular file"},
+        {oversized, "it is larger than 256 MB"},
+        {writeFile("note.png", "plain words"), "not an image in a format this program reads"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const ProgramRun failed = run({"run", "Scan QR Code from Image", "--image", c.path});
+        EXPECT_EQ(failed.code, 1);
+        EXPECT_EQ(failed.out, "");
+        EXPECT_EQ(failed.err,
+                  QString("cannot read the file %1: %2\nThe input file is not image.\n").arg(c.path, c.reason));
+    }
+}
+
+// "--" ends the options, as in the other programs: only the title may follow it.
+TEST_F(IntentsProgramTest, TakesADoubleDashAsTheEndOfTheOptions)
+{
+    const QString code = writeCode("https://example.com/dashes");
+    for (const QStringList &arguments :
+         {QStringList{"run", "Scan QR Code from Image", "--image", code, "--saveToHistory=false", "--"},
+          QStringList{"run", "--image=" + code, "--saveToHistory", "false", "--", "Scan QR Code from Image"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ProgramRun dashed = run(arguments);
+        EXPECT_EQ(dashed.code, 0) << dashed.err.toStdString();
+        EXPECT_EQ(dashed.out, "https://example.com/dashes\n");
+    }
+    const ProgramRun afterTheEnd = run({"run", "Scan QR Code from Image", "--", "--image", code});
+    EXPECT_EQ(afterTheEnd.code, 2);
+    EXPECT_TRUE(afterTheEnd.err.contains("usage: vellumo-intents")) << afterTheEnd.err.toStdString();
+    EXPECT_TRUE(historyTexts().isEmpty());
+}
+
 TEST_F(IntentsProgramTest, ScansCodesInTheirCharacterSetAndBinaryOnesAsNoCode)
 {
     using scenes::Segment;

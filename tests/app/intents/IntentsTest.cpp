@@ -15,7 +15,7 @@ protected:
     QString scan(const QString &path, bool saveToHistory = true, bool trim = true)
     {
         ScanQRFromImageIntent intent;
-        intent.image = *platform::IntentFile::fromPath(path);
+        intent.image = platform::IntentFile::fromPath(path);
         intent.saveToHistory = saveToHistory;
         intent.trim = trim;
         return intent.perform();

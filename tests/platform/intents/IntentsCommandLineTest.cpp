@@ -165,10 +165,13 @@ TEST_F(IntentsCommandLineTest, RunResolvesEntitiesByIdAndUsesDefaults)
 
 TEST_F(IntentsCommandLineTest, AnIntentErrorIsItsMessageAndStatusOne)
 {
-    const Result result = run({"run", "Echo File", "--file", writeFile("")});
-    EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Nothing to echo.\n");
+    // A file that cannot be read reaches the intent too, which says what that means.
+    for (const QString &path : {writeFile(""), sandbox.path() + "/missing.txt"}) {
+        const Result result = run({"run", "Echo File", "--file", path});
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "Nothing to echo.\n");
+    }
 }
 
 TEST_F(IntentsCommandLineTest, WhatTheCommandLineCannotSayIsAUsageError)
@@ -186,7 +189,6 @@ TEST_F(IntentsCommandLineTest, WhatTheCommandLineCannotSayIsAUsageError)
         {"run", "Echo File", "file", path},
         {"run", "Echo File"},
         {"run", "Echo File", "--file", path, "--loud", "yes"},
-        {"run", "Echo File", "--file", sandbox.path() + "/missing.txt"},
         {"run", "Open Note", "--note", "N9"},
         {"entities", "--all"},
         {"entities", "--suggested", "--default"},
