@@ -55,7 +55,10 @@ public:
     QString storePath() const { return m_sandbox.appGroup() + "/Tessaly.sqlite"; }
     QString trail() const { return m_sandbox.path() + "/trail.log"; }
     QString pasteboard() const { return m_sandbox.path() + "/pasteboard.json"; }
-    QString socket() const { return m_env.value("XDG_RUNTIME_DIR") + "/vellumo/" + m_env.value("VELLUMO_INSTANCE_NAME"); }
+    QString socket() const
+    {
+        return m_env.value("XDG_RUNTIME_DIR") + "/vellumo/" + m_env.value("VELLUMO_INSTANCE_NAME");
+    }
     QString errors()
     {
         m_errors += QString::fromLocal8Bit(m_window.readAllStandardError());
