@@ -20,6 +20,8 @@
 
 #include <csignal>
 #include <optional>
+#include <string>
+#include <tuple>
 
 using namespace records;
 using testing_support::HeldWriteLock;
@@ -30,17 +32,6 @@ namespace {
 
 enum class End { displayGoes, sigterm };
 enum class Lock { none, releasedWhileEnding, heldPastTheBound };
-
-struct Case {
-    const char *name;
-    Lock lock;
-};
-// The store free, another program's save that ends while the window ends, and one that outlasts the end's bound.
-const Case cases[] = {
-    {"store free", Lock::none},
-    {"store released while ending", Lock::releasedWhileEnding},
-    {"store held", Lock::heldPastTheBound},
-};
 
 // The real window on an X server of its own, in a sandbox, ended as a logout or a session manager ends it.
 class EndingWindow {
@@ -64,7 +55,10 @@ public:
     QString storePath() const { return m_sandbox.appGroup() + "/Tessaly.sqlite"; }
     QString trail() const { return m_sandbox.path() + "/trail.log"; }
     QString pasteboard() const { return m_sandbox.path() + "/pasteboard.json"; }
-    QString socket() const { return m_env.value("XDG_RUNTIME_DIR") + "/vellumo/" + m_env.value("VELLUMO_INSTANCE_NAME"); }
+    QString socket() const
+    {
+        return m_env.value("XDG_RUNTIME_DIR") + "/vellumo/" + m_env.value("VELLUMO_INSTANCE_NAME");
+    }
     QString errors()
     {
         m_errors += QString::fromLocal8Bit(m_window.readAllStandardError());
@@ -162,10 +156,10 @@ bool prerequisitesMissing()
 }
 
 // Ends the window as the case says, releasing the store once the window has begun its end where the case says so.
-void endAsTheCaseSays(EndingWindow &window, End end, const Case &c, std::optional<HeldWriteLock> &lock)
+void endAsTheCaseSays(EndingWindow &window, End end, Lock held, std::optional<HeldWriteLock> &lock)
 {
     window.end(end);
-    if (c.lock == Lock::releasedWhileEnding) {
+    if (held == Lock::releasedWhileEnding) {
         ASSERT_TRUE(runEventLoopUntil([&] { return window.ending(); })) << window.errors().toStdString();
         lock->release();
     }
@@ -176,15 +170,28 @@ void endAsTheCaseSays(EndingWindow &window, End end, const Case &c, std::optiona
     EXPECT_FALSE(QFileInfo::exists(window.socket()));
 }
 
-// Each way the window ends: its display goes (a logout), or a session manager tells it to.
-class ProgramEnd : public testing::TestWithParam<End> {};
+// Each way the window ends (its display goes at a logout, or a session manager tells it to), with the store free,
+// with another program's save that ends while the window ends, and with one that outlasts the end's bound.
+class ProgramEnd : public testing::TestWithParam<std::tuple<End, Lock>> {
+protected:
+    End end() const { return std::get<0>(GetParam()); }
+    Lock lock() const { return std::get<1>(GetParam()); }
+};
+
+std::string caseName(const testing::TestParamInfo<std::tuple<End, Lock>> &info)
+{
+    const char *const locks[] = {"StoreFree", "StoreReleasedWhileEnding", "StoreHeld"};
+    return std::string(std::get<0>(info.param) == End::displayGoes ? "DisplayGoes" : "Sigterm") +
+           locks[int(std::get<1>(info.param))];
+}
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Ways, ProgramEnd, testing::Values(End::displayGoes, End::sigterm),
-                         [](const testing::TestParamInfo<End> &info) {
-                             return info.param == End::displayGoes ? "DisplayGoes" : "Sigterm";
-                         });
+INSTANTIATE_TEST_SUITE_P(Ways, ProgramEnd,
+                         testing::Combine(testing::Values(End::displayGoes, End::sigterm),
+                                          testing::Values(Lock::none, Lock::releasedWhileEnding,
+                                                          Lock::heldPastTheBound)),
+                         caseName);
 
 // A code pasted while another program holds the store waits for it; as the window ends it is tried once more, waiting
 // for the store within the end's bound: stored when the store frees up meanwhile, else said on the console.
@@ -192,32 +199,29 @@ TEST_P(ProgramEnd, APasteWaitingForTheStoreIsStoredAsTheWindowEndsOrSaidToBeLost
 {
     if (prerequisitesMissing())
         GTEST_SKIP() << "no Xvfb or xdotool";
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        EndingWindow window;
-        const QString text = "https://example.org/pasted-" + QUuid::createUuid().toString(QUuid::Id128);
-        QFile pasteboard(window.pasteboard());
-        ASSERT_TRUE(pasteboard.open(QIODevice::WriteOnly));
-        pasteboard.write("{\"string\": \"" + text.toUtf8() + "\"}");
-        pasteboard.close();
-        ASSERT_TRUE(window.start()) << window.errors().toStdString();
+    EndingWindow window;
+    const QString text = "https://example.org/pasted-" + QUuid::createUuid().toString(QUuid::Id128);
+    QFile pasteboard(window.pasteboard());
+    ASSERT_TRUE(pasteboard.open(QIODevice::WriteOnly));
+    pasteboard.write("{\"string\": \"" + text.toUtf8() + "\"}");
+    pasteboard.close();
+    ASSERT_TRUE(window.start()) << window.errors().toStdString();
 
-        std::optional<HeldWriteLock> lock;
-        if (c.lock != Lock::none) {
-            lock.emplace(window.storePath());
-            ASSERT_TRUE(lock->held());
-        }
-        ASSERT_TRUE(window.hand("vellumo://paste"));
-        // Its sheet opens once the add has been tried.
-        ASSERT_TRUE(runEventLoopUntil([&] { return readTextFile(window.trail()).contains("detail history "); }));
-        endAsTheCaseSays(window, GetParam(), c, lock);
-
-        const bool lost = c.lock == Lock::heldPastTheBound;
-        EXPECT_EQ(window.storedHistory().contains(text), !lost) << window.errors().toStdString();
-        EXPECT_EQ(window.errors().contains("Not stored as the program ends (database is locked): the code \"" + text),
-                  lost)
-            << window.errors().toStdString();
+    std::optional<HeldWriteLock> held;
+    if (lock() != Lock::none) {
+        held.emplace(window.storePath());
+        ASSERT_TRUE(held->held());
     }
+    ASSERT_TRUE(window.hand("vellumo://paste"));
+    // Its sheet opens once the add has been tried.
+    ASSERT_TRUE(runEventLoopUntil([&] { return readTextFile(window.trail()).contains("detail history "); }));
+    endAsTheCaseSays(window, end(), lock(), held);
+
+    const bool lost = lock() == Lock::heldPastTheBound;
+    EXPECT_EQ(window.storedHistory().contains(text), !lost) << window.errors().toStdString();
+    EXPECT_EQ(window.errors().contains("Not stored as the program ends (database is locked): the code \"" + text),
+              lost)
+        << window.errors().toStdString();
 }
 
 // A deletion waiting for the store as the window ends is written within the end's one bound, else said on the
@@ -226,46 +230,43 @@ TEST_P(ProgramEnd, ADeletionWaitingForTheStoreIsWrittenAsTheWindowEndsOrSaidToBe
 {
     if (prerequisitesMissing())
         GTEST_SKIP() << "no Xvfb or xdotool";
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        // A save the store refuses is said at once, rather than tried again for a while.
-        QProcessEnvironment bound;
-        bound.insert("VELLUMO_BUSY_STORE_WAIT", "0");
-        EndingWindow window(bound);
-        const QString text = "https://example.org/deleted-" + QUuid::createUuid().toString(QUuid::Id128);
-        {
-            platform::store::ModelContainer container(DataModel::schema(), DataMigrationPlan::plan(),
-                                                      DataModel::configuration(window.storePath()));
-            platform::store::ModelContext context(container);
-            context.insert(new History(QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                       QDateTime::currentDateTimeUtc(), text));
-            context.save();
-        }
-        ASSERT_TRUE(window.start()) << window.errors().toStdString();
-
-        // Shift+Tab reaches the last row, the only history entry; Delete deletes it.
-        std::optional<HeldWriteLock> lock;
-        ASSERT_TRUE(window.type({"shift+Tab"}));
-        if (c.lock != Lock::none) {
-            lock.emplace(window.storePath());
-            ASSERT_TRUE(lock->held());
-        }
-        ASSERT_TRUE(window.type({"Delete"}));
-        if (lock)
-            ASSERT_TRUE(runEventLoopUntil([&] { return window.errors().contains("database is locked"); }));
-        else
-            ASSERT_TRUE(runEventLoopUntil([&] { return window.storedHistory().isEmpty(); }));
-        endAsTheCaseSays(window, GetParam(), c, lock);
-
-        const bool lost = c.lock == Lock::heldPastTheBound;
-        EXPECT_EQ(window.storedHistory().contains(text), lost) << window.errors().toStdString();
-        const QStringList lines = window.errors().split('\n');
-        EXPECT_EQ(lines.count("Not written as the program ends (database is locked): the deletion of 1 History record"),
-                  lost ? 1 : 0)
-            << window.errors().toStdString();
-        // Only the save before the end said it alone.
-        EXPECT_EQ(lines.count("database is locked"), c.lock == Lock::none ? 0 : 1) << window.errors().toStdString();
-        // One bound for the whole end (ten seconds): well before a second one would have passed.
-        EXPECT_LT(window.took(), 20000);
+    // A save the store refuses is said at once, rather than tried again for a while.
+    QProcessEnvironment bound;
+    bound.insert("VELLUMO_BUSY_STORE_WAIT", "0");
+    EndingWindow window(bound);
+    const QString text = "https://example.org/deleted-" + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        platform::store::ModelContainer container(DataModel::schema(), DataMigrationPlan::plan(),
+                                                  DataModel::configuration(window.storePath()));
+        platform::store::ModelContext context(container);
+        context.insert(new History(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                   QDateTime::currentDateTimeUtc(), text));
+        context.save();
     }
+    ASSERT_TRUE(window.start()) << window.errors().toStdString();
+
+    // Shift+Tab reaches the last row, the only history entry; Delete deletes it.
+    std::optional<HeldWriteLock> held;
+    ASSERT_TRUE(window.type({"shift+Tab"}));
+    if (lock() != Lock::none) {
+        held.emplace(window.storePath());
+        ASSERT_TRUE(held->held());
+    }
+    ASSERT_TRUE(window.type({"Delete"}));
+    if (held)
+        ASSERT_TRUE(runEventLoopUntil([&] { return window.errors().contains("database is locked"); }));
+    else
+        ASSERT_TRUE(runEventLoopUntil([&] { return window.storedHistory().isEmpty(); }));
+    endAsTheCaseSays(window, end(), lock(), held);
+
+    const bool lost = lock() == Lock::heldPastTheBound;
+    EXPECT_EQ(window.storedHistory().contains(text), lost) << window.errors().toStdString();
+    const QStringList lines = window.errors().split('\n');
+    EXPECT_EQ(lines.count("Not written as the program ends (database is locked): the deletion of 1 History record"),
+              lost ? 1 : 0)
+        << window.errors().toStdString();
+    // Only the save before the end said it alone.
+    EXPECT_EQ(lines.count("database is locked"), lock() == Lock::none ? 0 : 1) << window.errors().toStdString();
+    // One bound for the whole end (ten seconds): well before a second one would have passed.
+    EXPECT_LT(window.took(), 20000);
 }

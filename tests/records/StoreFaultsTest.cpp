@@ -453,10 +453,11 @@ TEST_F(StoreFaultsTest, ASaveThatFailedIsSettledBeforeTheProgramEnds)
     const QString errors = QString::fromUtf8(program.readAllStandardError());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
     EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
-    // The save's error, then the same from its last try as the program ends; nothing read from freed memory.
+    // The save's error, then the same from its last try as the program ends, with what it could not write; nothing
+    // read from freed memory.
     const QStringList lines = errors.split('\n');
     ASSERT_EQ(lines.size(), 3) << errors.toStdString();
-    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(lines[1], "Not written as the program ends (" + lines[0] + "): 1 new History record");
     EXPECT_EQ(lines[2], "");
     EXPECT_TRUE(ModelContext(*openCurrent()).fetch<History>().isEmpty());
 }

@@ -55,7 +55,8 @@ bool onMainThread()
 bool mainThreadWaits()
 {
     QFile call(QStringLiteral("/proc/self/task/%1/syscall").arg(::getpid()));
-    return call.open(QIODevice::ReadOnly) && call.readLine().split(' ').value(0).trimmed() == QByteArray::number(SYS_futex);
+    return call.open(QIODevice::ReadOnly) &&
+           call.readLine().split(' ').value(0).trimmed() == QByteArray::number(SYS_futex);
 }
 
 // A GLib source that is ready once the connection has broken. Qt's source of X events has the default priority, and

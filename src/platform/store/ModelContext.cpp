@@ -423,7 +423,8 @@ void ModelContext::storeAtEnd(bool announce)
     try {
         store(announce, wait);
     } catch (const StoreError &error) {
-        print(QStringLiteral("Not written as the program ends (%1): %2").arg(error.description(), pendingDescription()));
+        print(QStringLiteral("Not written as the program ends (%1): %2")
+                  .arg(error.description(), pendingDescription()));
         m_leftAtEnd = true;
     }
 }
