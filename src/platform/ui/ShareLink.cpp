@@ -20,15 +20,6 @@ namespace platform {
 
 using SharedShareService = SharedService<ShareService, ShareSheetService>;
 
-namespace {
-std::optional<URL> openableURL(const QString &text)
-{
-    auto url = URL::fromString(text);
-    if (!url || url->scheme().isEmpty() || !url->toQUrl().isValid())
-        return std::nullopt;
-    return url;
-}
-} // namespace
 
 ShareService &ShareService::shared()
 {
@@ -53,7 +44,7 @@ void ShareLink::setItem(const QString &item)
 
 bool ShareLink::canOpen() const
 {
-    return openableURL(m_item).has_value();
+    return URL::openableFromString(m_item).has_value();
 }
 
 void ShareLink::setPresented(bool presented)
@@ -63,7 +54,7 @@ void ShareLink::setPresented(bool presented)
 
 QString ShareLink::suggestedFileName() const
 {
-    if (const auto url = openableURL(m_item); url && url->hasHost())
+    if (const auto url = URL::openableFromString(m_item); url && url->hasHost())
         return url->host() + QStringLiteral(".txt");
     return QStringLiteral("Shared Text.txt");
 }
@@ -83,7 +74,7 @@ void ShareLink::present()
 
 void ShareLink::copyItem()
 {
-    if (const auto url = openableURL(m_item))
+    if (const auto url = URL::openableFromString(m_item))
         Pasteboard::general().setURL(*url);
     else
         Pasteboard::general().setString(m_item);
@@ -105,7 +96,7 @@ bool ShareLink::saveItem(const QString &fileOrFileURL)
 
 void ShareLink::openItem()
 {
-    const auto url = openableURL(m_item);
+    const auto url = URL::openableFromString(m_item);
     if (!url)
         return;
     QPointer<ShareLink> self(this);

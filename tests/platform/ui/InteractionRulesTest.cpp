@@ -47,6 +47,9 @@ TEST(AlertRules, KeysAndDismissalsStandForTheRightButton)
     // is not destructive.
     EXPECT_EQ(AlertRules::defaultIndex(cancelLast), 1);
     EXPECT_EQ(AlertRules::defaultIndex(noCancel), 0);
+    // With a text field, the default is what Return in the field takes; Escape is still Cancel.
+    EXPECT_EQ(AlertRules::defaultIndex(cancelFirst, true), 1);
+    EXPECT_EQ(AlertRules::defaultIndex(cancelLast, true), 0);
     EXPECT_EQ(AlertRules::initialFocusIndex(cancelLast), 1);
     EXPECT_EQ(AlertRules::initialFocusIndex(QVariantList{button("Delete", "destructive"), button("Keep")}), 1);
     EXPECT_EQ(AlertRules::initialFocusIndex(none), -1);
