@@ -5,6 +5,8 @@
 
 #include "app/main/MainScreenFixture.h"
 
+#include "platform/ui/SheetRules.h"
+
 #include <QQuickItem>
 #include <QRegularExpression>
 
@@ -125,6 +127,30 @@ protected:
         for (int i = 0; text.size() < length; ++i)
             text += QStringLiteral("word%1 ").arg(i);
         return text.left(length);
+    }
+
+    // Page Up, Page Down, Home, End and the arrows take the scroll view (taller than twice its height) where a sheet
+    // goes: a page is the view less a step, kept in view.
+    void walkScrollKeys(QQuickItem *scroll)
+    {
+        const auto y = [scroll] { return scroll->property("contentY").toDouble(); };
+        const double end = scroll->property("contentHeight").toDouble() - scroll->height();
+        const double step = platform::SheetRules::arrowStep;
+        const double page = std::max(scroll->height() / 2, scroll->height() - platform::SheetRules::pageOverlap);
+        const struct {
+            Qt::Key key;
+            double to;
+        } presses[] = {
+            {Qt::Key_End, end},          {Qt::Key_Home, 0},   {Qt::Key_PageDown, page},
+            {Qt::Key_Down, page + step}, {Qt::Key_Up, page}, {Qt::Key_PageUp, 0},
+            {Qt::Key_Up, 0},
+        };
+        for (const auto &press : presses) {
+            screen->key(press.key);
+            EXPECT_TRUE(MainScreen::waitFor([&] {
+                return !scroll->property("moving").toBool() && std::abs(y() - press.to) < 0.5;
+            })) << press.key << ": " << y() << " in place of " << press.to;
+        }
     }
 
     QQuickItem *alertButton(int index) const

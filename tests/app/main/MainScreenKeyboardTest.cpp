@@ -1,7 +1,6 @@
 #include "app/main/MainScreenKeyboard.h"
 
 #include "app/tips/TipsView.h"
-#include "platform/ui/SheetRules.h"
 #include "records/settings/PublicSettings.h"
 #include "screens/favorites/FavoriteListView.h"
 #include "screens/history/HistoryListView.h"
@@ -263,10 +262,10 @@ TEST_F(MainScreenKeyboard, ReturnOnAFavouritesTitleOpensTheTitlePrompt)
 }
 
 // Tab brings the control it reaches in a sheet into view, whole, in a window of either size: the detail sheet's
-// last action under a long text, and the settings' last row.
+// last action under a long text (short enough for a QR image, which the action saves), and the settings' last row.
 TEST_F(MainScreenKeyboard, TabBringsASheetsFocusedControlIntoView)
 {
-    addHistory(longText(3000));
+    addHistory(longText(2000));
     main().save();
     for (const QSize size : {QSize(390, 844), QSize(320, 480)}) {
         SCOPED_TRACE(size.height());
@@ -323,25 +322,8 @@ TEST_F(MainScreenKeyboard, KeysScrollASheetTallerThanTheWindow)
         }
         QQuickItem *scroll = screen->inSheet(QString::fromLatin1(tall.sheet), QString::fromLatin1(tall.scroll));
         ASSERT_NE(scroll, nullptr);
-        const auto y = [scroll] { return scroll->property("contentY").toDouble(); };
-        const double end = scroll->property("contentHeight").toDouble() - scroll->height();
-        ASSERT_GT(end, scroll->height());
-        // A page is the view less a step, kept in view.
-        const double step = platform::SheetRules::arrowStep;
-        const double page = std::max(scroll->height() / 2, scroll->height() - platform::SheetRules::pageOverlap);
-        const struct {
-            Qt::Key key;
-            double to;
-        } presses[] = {
-            {Qt::Key_End, end},   {Qt::Key_Home, 0},          {Qt::Key_PageDown, page},
-            {Qt::Key_Down, page + step}, {Qt::Key_Up, page}, {Qt::Key_PageUp, 0},
-            {Qt::Key_Up, 0},
-        };
-        for (const auto &press : presses) {
-            screen->key(press.key);
-            EXPECT_TRUE(MainScreen::waitFor([&] { return std::abs(y() - press.to) < 0.5; }))
-                << press.key << ": " << y() << " in place of " << press.to;
-        }
+        ASSERT_GT(scroll->property("contentHeight").toDouble() - scroll->height(), scroll->height());
+        walkScrollKeys(scroll);
         EXPECT_TRUE(screen->isSheetOpen(QString::fromLatin1(tall.sheet)));
     }
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();

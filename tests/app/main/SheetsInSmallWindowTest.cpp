@@ -2,7 +2,6 @@
 
 #include "app/tips/TipsView.h"
 #include "platform/services/URLOpener.h"
-#include "platform/ui/SheetRules.h"
 #include "records/settings/PublicSettings.h"
 #include "screens/detail/QRDetailView.h"
 #include "screens/favorites/FavoriteListView.h"
@@ -218,29 +217,13 @@ TEST_P(SheetsInWindow, TheScrollKeysMoveTheMainList)
     open(size());
     auto *scroll = item(QStringLiteral("contentScrollView"));
     ASSERT_NE(scroll, nullptr);
-    const auto y = [scroll] { return scroll->property("contentY").toDouble(); };
-    const double end = scroll->property("contentHeight").toDouble() - scroll->height();
-    ASSERT_GT(end, scroll->height());
-    const double step = platform::SheetRules::arrowStep;
-    const double page = std::max(scroll->height() / 2, scroll->height() - platform::SheetRules::pageOverlap);
-    const struct {
-        Qt::Key key;
-        double to;
-    } presses[] = {
-        {Qt::Key_End, end}, {Qt::Key_Home, 0},    {Qt::Key_PageDown, page}, {Qt::Key_Down, page + step},
-        {Qt::Key_Up, page}, {Qt::Key_PageUp, 0}, {Qt::Key_Up, 0},
-    };
+    ASSERT_GT(scroll->property("contentHeight").toDouble() - scroll->height(), scroll->height());
     for (const bool fromRow : {false, true}) {
         SCOPED_TRACE(fromRow ? "from a row" : "from the start");
         if (fromRow) {
             ASSERT_TRUE(tabTo(QStringLiteral("historyRow0")));
         }
-        for (const auto &press : presses) {
-            screen->key(press.key);
-            EXPECT_TRUE(MainScreen::waitFor([&] {
-                return !scroll->property("moving").toBool() && std::abs(y() - press.to) < 0.5;
-            })) << press.key << ": " << y() << " in place of " << press.to;
-        }
+        walkScrollKeys(scroll);
         if (fromRow) {
             EXPECT_EQ(focused().toStdString(), "historyRow0");
         }
