@@ -55,6 +55,17 @@ TEST(AlertRules, KeysAndDismissalsStandForTheRightButton)
     EXPECT_EQ(AlertRules::initialFocusIndex(none), -1);
 }
 
+// The wheel lifts a sheet to the next height up, in whatever order the detents are listed; at its highest the
+// wheel is left to the content.
+TEST(SheetRules, TheDetentAboveIsTheNextHigherOne)
+{
+    const QString medium = QStringLiteral("medium"), large = QStringLiteral("large");
+    EXPECT_EQ(SheetRules::detentAbove({medium, large}, medium, 800, 788), large);
+    EXPECT_EQ(SheetRules::detentAbove({large, medium}, medium, 800, 788), large);
+    EXPECT_EQ(SheetRules::detentAbove({medium, large}, large, 800, 788), QString());
+    EXPECT_EQ(SheetRules::detentAbove({medium}, medium, 800, 788), QString());
+}
+
 TEST(SheetRules, AReleaseClosesOrSettlesOnTheNearestDetent)
 {
     const double window = 800;
