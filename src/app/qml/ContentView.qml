@@ -27,8 +27,13 @@ Item {
         easing.type: Easing.InOutQuad
     }
 
+    // The keyboard starts here; the scroll keys that nothing took move the list.
+    focus: true
+    Keys.onPressed: event => event.accepted = focusScroll.scrollByKey(event.key, event.modifiers)
+
     // What the keyboard reaches in the scroll area is kept in view, clear of the faded edges.
     KeyboardFocusScroll {
+        id: focusScroll
         flickable: flickable
         inset: 40
     }

@@ -1,5 +1,6 @@
 #include "BillboardView.h"
 
+#include "platform/services/OpenFailureNotice.h"
 #include "platform/services/URLOpener.h"
 #include "platform/ui/Localization.h"
 
@@ -51,7 +52,7 @@ void BillboardView::tapRow(int index)
     const auto *row = m_rows[index];
     if (row->app() == WendricCommon::WendricApp::tallowick)
         m_showNew.set(false);
-    platform::URLOpener::shared().open(row->app().link(), {});
+    platform::URLOpener::shared().open(row->app().link(), platform::OpenFailureNotice::reporting());
 }
 
 } // namespace app

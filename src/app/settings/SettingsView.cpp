@@ -7,9 +7,11 @@
 #include "platform/foundation/AssignProperty.h"
 #include "platform/services/Analytics.h"
 #include "platform/foundation/LocalizedString.h"
+#include "platform/services/OpenFailureNotice.h"
 #include "platform/services/URLOpener.h"
 #include "platform/auth/LocalAuthentication.h"
 #include "platform/ui/ActivityViewController.h"
+#include "platform/ui/Haptics.h"
 #include "platform/ui/Localization.h"
 #include "records/DataModel.h"
 #include "records/settings/AppStoreURL.h"
@@ -56,6 +58,16 @@ SettingsView::SettingsView(screens::AuthenticationManager &authentication, platf
         m_switchBackgrounds << new screens::AddRoundedBackground(environment, 12, false, this);
     for (auto *&row : m_rows)
         row = new screens::RoundedButtonStyle(environment, this);
+    m_openFailedToast = new screens::ActionResultView(
+        platform::Binding<bool>::property(this, &SettingsView::isPresentedOpenFailedAlert,
+                                          &SettingsView::setIsPresentedOpenFailedAlert,
+                                          &SettingsView::isPresentedOpenFailedAlertChanged),
+        QStringLiteral("questionmark.diamond.fill"), QStringLiteral("No application could open it"), environment,
+        this);
+    connect(&platform::OpenFailureNotice::shared(), &platform::OpenFailureNotice::failed, this, [this] {
+        setIsPresentedOpenFailedAlert(true);
+        platform::Haptics::shared().play(platform::Haptics::Feedback::Error);
+    });
 
     m_moveButtonsToBottom = m_settings->moveButtonsToBottom();
     connect(m_settings, &PublicSettings::moveButtonsToBottomChanged, this, [this] {
@@ -162,6 +174,12 @@ void SettingsView::exportCSV()
     send("Settings.exportCSV");
 }
 
+void SettingsView::setIsPresentedOpenFailedAlert(bool presented)
+{
+    platform::assignProperty(m_isPresentedOpenFailedAlert, presented, this,
+                             &SettingsView::isPresentedOpenFailedAlertChanged);
+}
+
 void SettingsView::showOnboardingAgain()
 {
     m_settings->setHideOnboarding(false);
@@ -188,7 +206,7 @@ void SettingsView::showAcknowledgments()
 
 void SettingsView::openMakerWebsite()
 {
-    platform::URLOpener::shared().open(WendricCommon::makerWebsite(), {});
+    platform::URLOpener::shared().open(WendricCommon::makerWebsite(), platform::OpenFailureNotice::reporting());
 }
 
 } // namespace app

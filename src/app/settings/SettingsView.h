@@ -11,6 +11,7 @@
 #include "platform/ui/ListProperty.h"
 #include "platform/ui/PresentationOptions.h"
 #include "records/settings/PublicSettings.h"
+#include "screens/components/ActionResultView.h"
 #include "screens/components/AddRoundedBackground.h"
 #include "screens/components/GradientBackgroundView.h"
 #include "screens/components/RoundedButtonStyle.h"
@@ -63,6 +64,11 @@ class SettingsView : public QObject {
     Q_PROPERTY(screens::RoundedButtonStyle *feedbackRow READ feedbackRow CONSTANT)
     Q_PROPERTY(screens::RoundedButtonStyle *acknowledgmentsRow READ acknowledgmentsRow CONSTANT)
     Q_PROPERTY(screens::RoundedButtonStyle *makerRow READ makerRow CONSTANT)
+    // A link of the settings (the maker's page, an application's or the program's store page, a credited project's
+    // page) that no application could open: the toast says so over the settings and their sheets.
+    Q_PROPERTY(bool isPresentedOpenFailedAlert READ isPresentedOpenFailedAlert WRITE setIsPresentedOpenFailedAlert
+                   NOTIFY isPresentedOpenFailedAlertChanged)
+    Q_PROPERTY(screens::ActionResultView *openFailedToast READ openFailedToast CONSTANT)
 
 public:
     struct FooterLines {
@@ -112,6 +118,9 @@ public:
     screens::RoundedButtonStyle *feedbackRow() const { return m_rows[3]; }
     screens::RoundedButtonStyle *acknowledgmentsRow() const { return m_rows[4]; }
     screens::RoundedButtonStyle *makerRow() const { return m_rows[5]; }
+    bool isPresentedOpenFailedAlert() const { return m_isPresentedOpenFailedAlert; }
+    void setIsPresentedOpenFailedAlert(bool presented);
+    screens::ActionResultView *openFailedToast() const { return m_openFailedToast; }
 
     Q_INVOKABLE QString localized(const QString &key) const;
 
@@ -134,6 +143,7 @@ signals:
     void lockSwitchTitleChanged();
     void showsOnboardingRowChanged();
     void footerChanged();
+    void isPresentedOpenFailedAlertChanged();
 
 private:
     screens::AuthenticationManager &m_authentication;
@@ -154,6 +164,8 @@ private:
     BillboardView *m_billboard;
     QList<screens::AddRoundedBackground *> m_switchBackgrounds;
     screens::RoundedButtonStyle *m_rows[6] = {};
+    bool m_isPresentedOpenFailedAlert = false;
+    screens::ActionResultView *m_openFailedToast = nullptr;
 };
 
 } // namespace app

@@ -51,6 +51,14 @@ Item {
                 objectName: row.objectName + "Switch"
                 focusPolicy: Qt.TabFocus
                 checked: row.on
+                // Return and Enter work it as Space does, as they work every other control.
+                Keys.onPressed: event => {
+                    if (FocusRules.isDefaultKey(event.key) && !event.isAutoRepeat) {
+                        event.accepted = true
+                        toggle.toggle()
+                        toggle.toggled()
+                    }
+                }
                 onToggled: {
                     row.toggled(checked)
                     checked = Qt.binding(() => row.on)
@@ -309,6 +317,27 @@ Item {
             GradientBackgroundView {
                 object: root.view.shareSheetBackground // qmllint disable unqualified
             }
+        }
+    }
+
+    // Over the settings and the sheets they open, whichever link failed.
+    Popup {
+        objectName: "openFailedPopup"
+        parent: Overlay.overlay
+        z: 1000
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        modal: false
+        focus: false
+        closePolicy: Popup.NoAutoClose
+        background: null
+        visible: root.view.isPresentedOpenFailedAlert
+
+        ActionResultView {
+            objectName: "openFailedToast"
+            anchors.fill: parent
+            object: root.view.openFailedToast
         }
     }
 

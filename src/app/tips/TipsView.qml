@@ -19,6 +19,10 @@ Item {
     readonly property Theme theme: view.environment.theme
     readonly property real stackSpacing: 8
     readonly property int defaultAnimationDuration: 350
+    // In a window too low for the card as drawn on a phone, the pages close up, so that the whole card, its text
+    // and its buttons, fits between the import bar and the window's edge.
+    readonly property bool lowWindow: Window.height > 0 && Window.height < 600
+    readonly property real pageSpacing: lowWindow ? 8 : 14
 
     implicitHeight: card.implicitHeight + 24
 
@@ -151,7 +155,7 @@ Item {
     Component {
         id: importPage
         ColumnLayout {
-            spacing: 14
+            spacing: root.pageSpacing
             Item {
                 Layout.preferredHeight: 42
                 Layout.preferredWidth: 42
@@ -219,7 +223,7 @@ Item {
     Component {
         id: anywherePage
         ColumnLayout {
-            spacing: 14
+            spacing: root.pageSpacing
             SystemImage {
                 Layout.preferredHeight: 42
                 name: "puzzlepiece.extension"
@@ -288,7 +292,7 @@ Item {
 
             Item {
                 Layout.fillWidth: true
-                Layout.topMargin: 12
+                Layout.topMargin: root.lowWindow ? 4 : 12
                 Layout.bottomMargin: 4
                 implicitHeight: Math.max(dots.implicitHeight, buttons.implicitHeight)
 
@@ -338,7 +342,11 @@ Item {
                         visible: root.view.page === 2
                         implicitWidth: implicitContentWidth
                         implicitHeight: implicitContentHeight + 8
-                        onClicked: root.view.closeTips()
+                        // The card goes; the keyboard it had goes on to the next control.
+                        onClicked: {
+                            FocusRules.passFocusOn(closeButton)
+                            root.view.closeTips()
+                        }
                         contentItem: Text { text: root.view.localized("Close"); font: root.theme.body; color: root.theme.primary; verticalAlignment: Text.AlignVCenter }
                     }
                     FocusableButton {

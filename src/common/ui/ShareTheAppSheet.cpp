@@ -5,6 +5,7 @@
 #include "common/qr/QRToolkit.h"
 #include "platform/foundation/AssignProperty.h"
 #include "platform/foundation/Console.h"
+#include "platform/services/OpenFailureNotice.h"
 #include "platform/services/URLOpener.h"
 #include "platform/runtime/WallClock.h"
 #include "platform/ui/Environment.h"
@@ -113,7 +114,7 @@ std::shared_ptr<platform::Timer> ShareTheAppSheetContentView::startResetTimer(
 
 void ShareTheAppSheetContentView::openStore()
 {
-    platform::URLOpener::shared().open(m_appURL, {});
+    platform::URLOpener::shared().open(m_appURL, platform::OpenFailureNotice::reporting());
 }
 
 void ShareTheAppSheetContentView::share()

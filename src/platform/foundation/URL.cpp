@@ -146,6 +146,14 @@ std::optional<URL> URL::fromString(const QString &text)
     return url;
 }
 
+std::optional<URL> URL::openableFromString(const QString &text)
+{
+    auto url = fromString(text);
+    if (!url || url->scheme().isEmpty() || !url->toQUrl().isValid())
+        return std::nullopt;
+    return url;
+}
+
 URL URL::fromLocalFile(const QString &path)
 {
     URL url;

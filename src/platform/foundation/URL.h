@@ -16,6 +16,8 @@ public:
     URL() = default;
     static std::optional<URL> fromString(const QString &text);
     static URL fromLocalFile(const QString &path);
+    // The text as a link another application can open: a URL with a scheme; none for plain words.
+    static std::optional<URL> openableFromString(const QString &text);
 
     QString absoluteString() const { return m_text; }
     QString scheme() const;

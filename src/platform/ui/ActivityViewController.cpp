@@ -64,7 +64,7 @@ UIActivityViewController::UIActivityViewController(const URL &activityItem, QObj
 
 QString UIActivityViewController::item() const
 {
-    return m_item.isFileURL() ? m_item.toLocalFile() : m_item.absoluteString();
+    return m_item.isFileURL() ? QFileInfo(m_item.toLocalFile()).fileName() : m_item.absoluteString();
 }
 
 void UIActivityViewController::setPresented(bool presented)

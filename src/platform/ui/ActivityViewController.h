@@ -28,7 +28,7 @@ public:
     explicit UIActivityViewController(const URL &activityItem, QObject *parent = nullptr);
 
     URL activityItem() const { return m_item; }
-    // A file is shown by its path, a link as it is written.
+    // A file is shown by its name (where it lies is the program's own business), a link as it is written.
     QString item() const;
     bool canOpen() const { return true; }
     bool isPresented() const { return presentingViewController() != nullptr; }

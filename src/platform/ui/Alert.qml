@@ -7,9 +7,10 @@ import Vellumo.Platform
 
 // A centred alert, shown while isPresented is true: a title, an optional message, an optional text field and
 // buttons with roles ("default", "cancel", "destructive"). Choosing a button emits triggered(index) and then
-// dismissed(). The default button (the cancel button, or the only button) is drawn bold; Return, Enter and Escape
-// choose it, and the keyboard starts on it (on the text field where there is one), never on a destructive button;
-// Space presses the button that has the keyboard. The owner writes false on dismissed().
+// dismissed(). The default button (the cancel button, or the only button; with a text field the button that Return in
+// it takes) is drawn bold; Return and Enter choose it, Escape the cancel button, and the keyboard starts on the
+// default (on the text field where there is one), never on a destructive button; Space presses the button that has
+// the keyboard. The owner writes false on dismissed().
 Popup {
     id: alert
 
@@ -23,7 +24,7 @@ Popup {
     property var buttons: [{ text: "OK", role: "cancel" }]
 
     readonly property Theme theme: environment.theme
-    readonly property int defaultIndex: AlertRules.defaultButton(buttons)
+    readonly property int defaultIndex: AlertRules.defaultButton(buttons, hasTextField)
     property bool chosen: false
     // What had the keyboard when the alert opened, which has it again when the alert closes.
     property Item focusBeforeOpening: null

@@ -35,8 +35,10 @@ int AlertRules::acceptIndex(const QVariantList &buttons)
     return -1;
 }
 
-int AlertRules::defaultIndex(const QVariantList &buttons)
+int AlertRules::defaultIndex(const QVariantList &buttons, bool hasTextField)
 {
+    if (hasTextField)
+        return acceptIndex(buttons);
     const int cancel = cancelIndex(buttons);
     return cancel >= 0 || buttons.size() != 1 ? cancel : 0;
 }

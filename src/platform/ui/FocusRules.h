@@ -45,6 +45,8 @@ public:
     Q_INVOKABLE bool isDefaultKey(int key) const { return takesDefault(key); }
     // Gives the keyboard to `to` where `from` has it (a control about to hide hands it on to the one shown instead).
     Q_INVOKABLE void passFocus(QQuickItem *from, QQuickItem *to) const;
+    // Gives the keyboard on from a control about to go away (a card that closes), where it has it.
+    Q_INVOKABLE void passFocusOn(QQuickItem *leaving) const { handOn(leaving); }
 };
 
 } // namespace platform

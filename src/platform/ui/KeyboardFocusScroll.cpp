@@ -1,6 +1,7 @@
 #include "KeyboardFocusScroll.h"
 
 #include "FocusRules.h"
+#include "SheetRules.h"
 
 #include <QQuickWindow>
 
@@ -40,6 +41,19 @@ void KeyboardFocusScroll::setInset(double inset)
         return;
     m_inset = inset;
     emit insetChanged();
+}
+
+bool KeyboardFocusScroll::scrollByKey(int key, int modifiers)
+{
+    if (!m_flickable)
+        return false;
+    const double y =
+        SheetRules::contentYAfterKey(m_flickable, FocusRules::scrollHeading(m_flickable), key, modifiers);
+    if (std::isnan(y))
+        return false;
+    m_followed = nullptr;
+    FocusRules::scrollTo(m_flickable, y);
+    return true;
 }
 
 void KeyboardFocusScroll::watchWindow(QQuickWindow *window)

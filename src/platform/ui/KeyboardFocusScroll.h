@@ -9,7 +9,8 @@ namespace platform {
 
 // Keeps what the keyboard reached in a scroll view (a Flickable) in view, with its ring, clear of `inset` at the top
 // and bottom. It follows the item while the content moves under it (a card that grows, a row added above), until a
-// pointer is used or the focus moves on; what a pointer focused is never scrolled to, so a click keeps the place.
+// pointer or a scroll key is used or the focus moves on; what a pointer focused is never scrolled to, so a click keeps
+// the place.
 class KeyboardFocusScroll : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -23,6 +24,10 @@ public:
     void setFlickable(QQuickItem *flickable);
     double inset() const { return m_inset; }
     void setInset(double inset);
+
+    // A scroll key that nothing else took moves the view as it moves a sheet, and the item that has the keyboard is
+    // no longer followed; whether the key was taken.
+    Q_INVOKABLE bool scrollByKey(int key, int modifiers);
 
 signals:
     void flickableChanged();

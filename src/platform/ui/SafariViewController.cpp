@@ -1,6 +1,7 @@
 #include "SafariViewController.h"
 
 #include "platform/runtime/MainQueue.h"
+#include "platform/services/OpenFailureNotice.h"
 #include "platform/services/URLOpener.h"
 
 #include <QPointer>
@@ -15,7 +16,7 @@ SFSafariViewController::SFSafariViewController(const URL &url, QObject *parent)
 
 void SFSafariViewController::viewDidAppear()
 {
-    URLOpener::shared().open(m_url, {});
+    URLOpener::shared().open(m_url, OpenFailureNotice::reporting());
     QPointer<SFSafariViewController> self(this);
     MainQueue::async([self] {
         if (self)

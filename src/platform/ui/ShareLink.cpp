@@ -20,15 +20,6 @@ namespace platform {
 
 using SharedShareService = SharedService<ShareService, ShareSheetService>;
 
-namespace {
-std::optional<URL> openableURL(const QString &text)
-{
-    auto url = URL::fromString(text);
-    if (!url || url->scheme().isEmpty() || !url->toQUrl().isValid())
-        return std::nullopt;
-    return url;
-}
-} // namespace
 
 ShareService &ShareService::shared()
 {
@@ -43,7 +34,7 @@ std::shared_ptr<ShareService> ShareService::setShared(std::shared_ptr<ShareServi
 ShareLink::ShareLink(QString item, QObject *parent)
     : ShareSheetItem(parent)
     , m_item(std::move(item))
-    , m_url(openableURL(m_item))
+    , m_url(URL::openableFromString(m_item))
 {
 }
 
@@ -52,7 +43,7 @@ void ShareLink::setItem(const QString &item)
     if (m_item == item)
         return;
     m_item = item;
-    m_url = openableURL(m_item);
+    m_url = URL::openableFromString(m_item);
     emit itemChanged();
 }
 

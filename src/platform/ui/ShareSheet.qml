@@ -24,7 +24,10 @@ Sheet {
         focusRadius: 12
         property string symbol
         Layout.fillWidth: true
-        implicitHeight: 52
+        // A text too long for one line wraps inside the row, which grows with it.
+        implicitHeight: Math.max(52, implicitContentHeight + topPadding + bottomPadding)
+        topPadding: 8
+        bottomPadding: 8
         opacity: enabled ? 1 : 0.4
         contentItem: RowLayout {
             spacing: 14
@@ -35,10 +38,14 @@ Sheet {
                 Layout.preferredWidth: 28
             }
             Label {
+                objectName: row.objectName + "Text"
                 text: row.text
                 font: root.theme.body
                 color: root.theme.primary
                 Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
             }
         }
         background: Rectangle {
@@ -104,9 +111,13 @@ Sheet {
                 enabled: root.link.canOpen
                 onClicked: root.link.openItem()
             }
-            // Why the last row failed, as the screens' failure toasts say it: the sheet stays for another choice.
+            // Why the last row failed, as the screens' failure toasts say it: the sheet stays for another choice,
+            // scrolled to show it.
             Rectangle {
+                id: failureBox
                 visible: root.link.failure !== ""
+                onVisibleChanged: SheetRules.bringIntoView(scroll, failureBox)
+                onHeightChanged: SheetRules.bringIntoView(scroll, failureBox)
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: parent.width
                 implicitWidth: failureRow.implicitWidth + 32

@@ -94,6 +94,7 @@ Popup {
         dragOffset = 0
         focusBeforeOpening = SheetRules.focusedItem(dragStrip)
         codeBeforeOpening = SheetRules.codeOf(focusBeforeOpening)
+        SheetRules.startFocus(contentItem)
     }
     // Closed by the user while the owner still wants it: tell the owner at once, not after the slide (the owner may
     // then let the sheet go at once). The keyboard goes back to where it was when the sheet opened: the sheet
@@ -120,6 +121,12 @@ Popup {
                 radius: sheet.cornerRadius
             }
         }
+    }
+
+    // The wheel lifts the sheet as a drag on its strip does, then scrolls its content.
+    SheetWheel {
+        sheet: sheet
+        area: sheet.contentItem
     }
 
     // The strip along the top edge by which the sheet is dragged; the drag indicator sits in it.

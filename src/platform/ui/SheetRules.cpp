@@ -32,6 +32,22 @@ double SheetRules::dragOffset(double translation, const QStringList &detents, co
     return canGrow ? std::max(translation, restingHeight - largestHeight) : translation * resistance;
 }
 
+QString SheetRules::detentAbove(const QStringList &detents, const QString &selectedDetent, double windowHeight,
+                               double largestHeight)
+{
+    const double now = heightFor(selectedDetent, windowHeight, largestHeight);
+    QString above;
+    double lowest = std::numeric_limits<double>::max();
+    for (const QString &detent : detents) {
+        const double height = heightFor(detent, windowHeight, largestHeight);
+        if (height > now && height < lowest) {
+            lowest = height;
+            above = detent;
+        }
+    }
+    return above;
+}
+
 QString SheetRules::detentAfterDrag(double offset, double velocity, const QStringList &detents,
                                     const QString &selectedDetent, double windowHeight, double largestHeight)
 {
@@ -158,6 +174,32 @@ double SheetRules::contentYAfterKey(const QQuickItem *scrollView, double from, i
     default: return std::numeric_limits<double>::quiet_NaN();
     }
     return std::clamp(to, 0.0, endOf(scrollView));
+}
+
+void SheetRules::startFocus(QQuickItem *content) const
+{
+    if (QQuickItem *kept = content ? content->scopedFocusItem() : nullptr)
+        kept->setFocus(false);
+}
+
+void SheetRules::bringIntoView(QQuickItem *scrollView, QQuickItem *item) const
+{
+    QQuickWindow *window = scrollView ? scrollView->window() : nullptr;
+    if (!window || !item)
+        return;
+    // The layout places the item, and the content grows for it, when the next frame is polished.
+    QPointer<QQuickItem> view(scrollView);
+    QPointer<QQuickItem> shown(item);
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(window, &QQuickWindow::afterAnimating, scrollView, [view, shown, once] {
+        QObject::disconnect(*once);
+        if (!view || !shown || !shown->isVisible())
+            return;
+        const double y = FocusRules::contentYShowing(view, shown, FocusRules::ringRoom);
+        if (y != FocusRules::scrollHeading(view))
+            FocusRules::scrollTo(view, y);
+    });
+    window->update();
 }
 
 void SheetRules::showFocused(QQuickItem *content, QQuickItem *focus) const

@@ -30,6 +30,9 @@ public:
     // The sheet's offset for a drag translation (positive is down).
     static double dragOffset(double translation, const QStringList &detents, const QString &selectedDetent,
                              double restingHeight, double largestHeight);
+    // The next detent higher than the selected one, or an empty text where the sheet is at its highest.
+    static QString detentAbove(const QStringList &detents, const QString &selectedDetent, double windowHeight,
+                               double largestHeight);
     // The detent the sheet settles on after a release, or an empty text when the release closes it.
     static QString detentAfterDrag(double offset, double velocity, const QStringList &detents,
                                    const QString &selectedDetent, double windowHeight, double largestHeight);
@@ -52,6 +55,11 @@ public:
     // overlap, Home and End to either end, the arrows a step; NaN for any other key, or a key with a modifier.
     static double contentYAfterKey(const QQuickItem *scrollView, double from, int key, int modifiers);
 
+    // Each opening of a sheet starts alike: no control in it keeps the keyboard from the last opening.
+    Q_INVOKABLE void startFocus(QQuickItem *content) const;
+    // Scrolls the scroll view so that the item, shown, lies wholly in view (a message that appears below the fold);
+    // once the content is laid out, where it is not yet.
+    Q_INVOKABLE void bringIntoView(QQuickItem *scrollView, QQuickItem *item) const;
     // Scrolls the sheet's content so that the focused item is wholly in view.
     Q_INVOKABLE void showFocused(QQuickItem *content, QQuickItem *focus) const;
     // Scrolls the sheet's content for a scroll key that nothing in it took; whether the key was taken.

@@ -83,8 +83,11 @@ QRDetailView::QRDetailView(bool isFavorite, Callbacks callbacks, const ViewObjec
                                      "Live Activities are not available");
     m_notSavedToast = makeToast(&O::isPresentedNotSavedResult, &O::setIsPresentedNotSavedResult,
                                 &O::isPresentedNotSavedResultChanged, "exclamationmark.triangle.fill", "Not saved");
+    m_openFailedToast = makeToast(&O::isPresentedOpenFailedResult, &O::setIsPresentedOpenFailedResult,
+                                  &O::isPresentedOpenFailedResultChanged, "questionmark.diamond.fill",
+                                  "No application could open it");
     m_toasts = {m_copiedToast, m_activityToast, m_savedToast, m_saveErrorToast, m_openURLErrorToast,
-                m_activityErrorToast, m_notSavedToast};
+                m_activityErrorToast, m_notSavedToast, m_openFailedToast};
 
     for (RoundedButtonStyle *&row : m_rows)
         row = new RoundedButtonStyle(environment, this);
@@ -108,6 +111,7 @@ QRDetailView::QRDetailView(bool isFavorite, Callbacks callbacks, const ViewObjec
         m_shareLink->setItem(m_viewObject->url());
         updateTextView();
         updateRowState();
+        emit hasImageChanged();
     });
     connect(m_viewObject, &O::titleChanged, this, [this] {
         updateTextView();
@@ -324,7 +328,8 @@ void QRDetailView::copyContentAction()
 void QRDetailView::openLinkAction()
 {
     QRDetailViewObject *object = m_viewObject;
-    const auto url = platform::URL::fromString(object->url());
+    // Plain words are no link: the desktop's opener would take them for a file or a web address.
+    const auto url = platform::URL::openableFromString(object->url());
     if (!url) {
         object->setIsPresentedOpenURLErrorResult(true);
         object->setErrorTrigger(object->errorTrigger() + 1);
@@ -336,7 +341,7 @@ void QRDetailView::openLinkAction()
         const auto answer = [target](bool opened) {
             if (opened || !target)
                 return;
-            target->setIsPresentedOpenURLErrorResult(true);
+            target->setIsPresentedOpenFailedResult(true);
             target->setErrorTrigger(target->errorTrigger() + 1);
         };
         if (open)
@@ -356,7 +361,7 @@ void QRDetailView::shareAction()
 
 void QRDetailView::addToLiveActivityAction()
 {
-    if (!offersLiveActivity())
+    if (!offersLiveActivity() || !hasImage())
         return;
     QRDetailViewObject *object = m_viewObject;
     QPointer<QRDetailViewObject> target(object);
@@ -385,6 +390,8 @@ void QRDetailView::notSaved()
 
 void QRDetailView::saveImageAction()
 {
+    if (!hasImage())
+        return;
     QRDetailViewObject *object = m_viewObject;
     QPointer<QRDetailViewObject> target(object);
     const QImage image = object->qrImage();

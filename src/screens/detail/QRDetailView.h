@@ -56,6 +56,8 @@ class QRDetailView : public QObject {
     Q_PROPERTY(QString favoriteRowSymbol READ favoriteRowSymbol NOTIFY isFavoriteChanged)
     Q_PROPERTY(QString favoriteRowText READ favoriteRowText NOTIFY isFavoriteChanged)
     Q_PROPERTY(bool offersLiveActivity READ offersLiveActivity CONSTANT)
+    // Save Image and Add to Live Activity show the code's image; a text too long for one has none, and they are off.
+    Q_PROPERTY(bool hasImage READ hasImage NOTIFY hasImageChanged)
     Q_PROPERTY(bool showsExtractLink READ showsExtractLink NOTIFY showsExtractLinkChanged)
     // A favourite without a title offers "Tap to Add Title" where the title would be.
     Q_PROPERTY(bool showsTapToAddTitle READ showsTapToAddTitle NOTIFY showsTapToAddTitleChanged)
@@ -114,6 +116,7 @@ public:
     ActionResultView *openURLErrorToast() const { return m_openURLErrorToast; }
     ActionResultView *activityErrorToast() const { return m_activityErrorToast; }
     ActionResultView *notSavedToast() const { return m_notSavedToast; }
+    ActionResultView *openFailedToast() const { return m_openFailedToast; }
     SelectableTextViewRepresentable *textView() const { return m_textView; }
     RoundedButtonStyle *favoriteRow() const { return m_rows[0]; }
     RoundedButtonStyle *extractLinkRow() const { return m_rows[1]; }
@@ -127,6 +130,7 @@ public:
     QString favoriteRowSymbol() const;
     QString favoriteRowText() const;
     bool offersLiveActivity() const { return m_build == Build::Application; }
+    bool hasImage() const { return m_viewObject->hasQRImage(); }
     bool showsExtractLink() const;
     bool showsTapToAddTitle() const;
     bool showsExportDocumentPicker() const { return m_showsExportDocumentPicker; }
@@ -165,6 +169,7 @@ public:
 
 signals:
     void isFavoriteChanged();
+    void hasImageChanged();
     void showsExtractLinkChanged();
     void showsTapToAddTitleChanged();
     void showsExportDocumentPickerChanged();
@@ -197,6 +202,7 @@ private:
     ActionResultView *m_openURLErrorToast = nullptr;
     ActionResultView *m_activityErrorToast = nullptr;
     ActionResultView *m_notSavedToast = nullptr;
+    ActionResultView *m_openFailedToast = nullptr;
     QList<ActionResultView *> m_toasts;
     SelectableTextViewRepresentable *m_textView = nullptr;
     RoundedButtonStyle *m_rows[7] = {};

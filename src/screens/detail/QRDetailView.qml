@@ -26,6 +26,7 @@ Item {
         required property Theme theme
         property string symbol
         width: parent ? parent.width : 0
+        opacity: enabled ? 1 : 0.4
 
         RowLayout {
             spacing: row.spacing
@@ -291,6 +292,7 @@ Item {
                             spacing: root.stackSpacing
                             objectName: "liveActivityRow"
                             visible: root.view.offersLiveActivity
+                            enabled: root.view.hasImage
                             style: root.view.liveActivityRow
                             symbol: "bell"
                             text: root.view.localized("Add to Live Activity")
@@ -300,6 +302,7 @@ Item {
                             theme: root.theme
                             spacing: root.stackSpacing
                             objectName: "saveImageRow"
+                            enabled: root.view.hasImage
                             style: root.view.saveImageRow
                             symbol: "arrow.down.doc"
                             text: root.view.localized("Save Image")

@@ -84,6 +84,12 @@ void QRDetailViewObject::setIsPresentedNotSavedResult(bool value)
                              &QRDetailViewObject::isPresentedNotSavedResultChanged);
 }
 
+void QRDetailViewObject::setIsPresentedOpenFailedResult(bool value)
+{
+    platform::assignProperty(m_isPresentedOpenFailedResult, value, this,
+                             &QRDetailViewObject::isPresentedOpenFailedResultChanged);
+}
+
 void QRDetailViewObject::setSuccessTrigger(int value)
 {
     platform::assignProperty(m_successTrigger, value, this, &QRDetailViewObject::successTriggerChanged);

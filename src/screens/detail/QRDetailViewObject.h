@@ -32,6 +32,9 @@ class QRDetailViewObject : public QObject {
     // The code shown could not be stored.
     Q_PROPERTY(bool isPresentedNotSavedResult READ isPresentedNotSavedResult WRITE setIsPresentedNotSavedResult
                    NOTIFY isPresentedNotSavedResultChanged)
+    // Open Link with a link that no application of the desktop could open.
+    Q_PROPERTY(bool isPresentedOpenFailedResult READ isPresentedOpenFailedResult
+                   WRITE setIsPresentedOpenFailedResult NOTIFY isPresentedOpenFailedResultChanged)
     Q_PROPERTY(int successTrigger READ successTrigger WRITE setSuccessTrigger NOTIFY successTriggerChanged)
     Q_PROPERTY(int errorTrigger READ errorTrigger WRITE setErrorTrigger NOTIFY errorTriggerChanged)
     Q_PROPERTY(bool isPresentedTitleAlert READ isPresentedTitleAlert WRITE setIsPresentedTitleAlert
@@ -67,6 +70,8 @@ public:
     void setIsPresentedActivityErrorResult(bool value);
     bool isPresentedNotSavedResult() const { return m_isPresentedNotSavedResult; }
     void setIsPresentedNotSavedResult(bool value);
+    bool isPresentedOpenFailedResult() const { return m_isPresentedOpenFailedResult; }
+    void setIsPresentedOpenFailedResult(bool value);
     int successTrigger() const { return m_successTrigger; }
     void setSuccessTrigger(int value);
     int errorTrigger() const { return m_errorTrigger; }
@@ -105,6 +110,7 @@ signals:
     void isPresentedActivityAlertChanged();
     void isPresentedActivityErrorResultChanged();
     void isPresentedNotSavedResultChanged();
+    void isPresentedOpenFailedResultChanged();
     void successTriggerChanged();
     void errorTriggerChanged();
     void isPresentedTitleAlertChanged();
@@ -121,6 +127,7 @@ private:
     bool m_isPresentedActivityAlert = false;
     bool m_isPresentedActivityErrorResult = false;
     bool m_isPresentedNotSavedResult = false;
+    bool m_isPresentedOpenFailedResult = false;
     int m_successTrigger = 0;
     int m_errorTrigger = 0;
     bool m_isPresentedTitleAlert = false;

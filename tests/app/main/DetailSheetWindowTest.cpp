@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QQuickItem>
-#include <QWheelEvent>
 
 using namespace records;
 
@@ -51,16 +50,7 @@ protected:
     }
 
     // One notch of a mouse wheel turned towards the user, over the point.
-    void wheelDown(QPoint at)
-    {
-        QWheelEvent wheel(at, screen->window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        // A hand turns a wheel notch by notch; the scroll view ignores notches that carry no time between them.
-        m_wheelTime += 100;
-        wheel.setTimestamp(m_wheelTime);
-        QCoreApplication::sendEvent(screen->window(), &wheel);
-        QCoreApplication::processEvents();
-    }
+    void wheelDown(QPoint at) { screen->wheel(at); }
 
     // Turns the wheel over the sheet until the item lies wholly inside the window.
     bool scrollIntoView(QQuickItem *item)
@@ -76,7 +66,6 @@ protected:
     }
 
     const QString sheetName = QStringLiteral("historyDetailSheet");
-    ulong m_wheelTime = 1000;
     platform::Environment environment;
     std::unique_ptr<MainScreen> screen;
 };
@@ -257,7 +246,8 @@ TEST_F(DetailSheetWindow, OpenLinkAndOpenWithSayWhenTheDesktopCouldNotOpenTheLin
     ASSERT_NE(openRow, nullptr);
     ASSERT_TRUE(scrollIntoView(openRow));
 
-    // Open Link: the failure toast and the error haptic once the opener fails; nothing once it opens the link.
+    // Open Link: the failure toast and the error haptic once the opener fails (the link is no less valid); nothing
+    // once it opens the link.
     for (const int status : {3, 0}) {
         SCOPED_TRACE(status);
         exitWith(status);
@@ -268,7 +258,7 @@ TEST_F(DetailSheetWindow, OpenLinkAndOpenWithSayWhenTheDesktopCouldNotOpenTheLin
         EXPECT_TRUE(screen->waitUntil([&] { return !seen.isEmpty(); }));
         ASSERT_TRUE(screen->waitUntil(toastsHidden));
     }
-    EXPECT_EQ(seen, QStringList{QStringLiteral("Not a valid link")});
+    EXPECT_EQ(seen, QStringList{QStringLiteral("No application could open it")});
     EXPECT_EQ(haptics->played, std::vector<platform::Haptics::Feedback>{platform::Haptics::Feedback::Error});
 
     // The share sheet's Open with Default Application: the sheet says so and stays; then it opens and closes.

@@ -20,6 +20,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
@@ -231,6 +232,18 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // One notch of a mouse wheel over the point: towards the user (down the content) or away from the user.
+    void wheel(QPoint at, bool down = true)
+    {
+        QWheelEvent wheel(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        // A hand turns a wheel notch by notch; a scroll view ignores notches that carry no time between them.
+        m_wheelTime += 100;
+        wheel.setTimestamp(m_wheelTime);
+        QCoreApplication::sendEvent(m_window, &wheel);
+        QCoreApplication::processEvents();
+    }
+
     // Keys go to the focused item, which only an active window has.
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -261,6 +274,7 @@ private:
     std::unique_ptr<app::VellumoApp> m_application;
     QQuickWindow *m_window = nullptr;
     QPoint m_last;
+    ulong m_wheelTime = 1000;
     std::optional<QTest::QTouchEventSequence> m_touch;
     qsizetype m_warningsBefore = 0;
     QString m_failure;

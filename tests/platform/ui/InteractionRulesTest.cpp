@@ -47,9 +47,23 @@ TEST(AlertRules, KeysAndDismissalsStandForTheRightButton)
     // is not destructive.
     EXPECT_EQ(AlertRules::defaultIndex(cancelLast), 1);
     EXPECT_EQ(AlertRules::defaultIndex(noCancel), 0);
+    // With a text field, the default is what Return in the field takes; Escape is still Cancel.
+    EXPECT_EQ(AlertRules::defaultIndex(cancelFirst, true), 1);
+    EXPECT_EQ(AlertRules::defaultIndex(cancelLast, true), 0);
     EXPECT_EQ(AlertRules::initialFocusIndex(cancelLast), 1);
     EXPECT_EQ(AlertRules::initialFocusIndex(QVariantList{button("Delete", "destructive"), button("Keep")}), 1);
     EXPECT_EQ(AlertRules::initialFocusIndex(none), -1);
+}
+
+// The wheel lifts a sheet to the next height up, in whatever order the detents are listed; at its highest the
+// wheel is left to the content.
+TEST(SheetRules, TheDetentAboveIsTheNextHigherOne)
+{
+    const QString medium = QStringLiteral("medium"), large = QStringLiteral("large");
+    EXPECT_EQ(SheetRules::detentAbove({medium, large}, medium, 800, 788), large);
+    EXPECT_EQ(SheetRules::detentAbove({large, medium}, medium, 800, 788), large);
+    EXPECT_EQ(SheetRules::detentAbove({medium, large}, large, 800, 788), QString());
+    EXPECT_EQ(SheetRules::detentAbove({medium}, medium, 800, 788), QString());
 }
 
 TEST(SheetRules, AReleaseClosesOrSettlesOnTheNearestDetent)

@@ -122,7 +122,8 @@ TEST_F(QRDetailViewQml, TitlePromptCancelAndEscapeChangeNothing)
 TEST_F(QRDetailViewQml, ExtensionBuildAndPadHeader)
 {
     environment.setUserInterfaceIdiom(platform::Environment::UserInterfaceIdiom::Pad);
-    auto view = makeView(QStringLiteral("hello"), std::nullopt, false, screens::QRDetailView::Build::Extension);
+    auto view = makeView(QStringLiteral("https://hello.example"), std::nullopt, false,
+                         screens::QRDetailView::Build::Extension);
     QmlHarness harness(QSize(700, 900));
     QObject *screen = harness.load(QStringLiteral("QRDetailView.qml"), {{"view", QVariant::fromValue<QObject *>(view.get())}});
     ASSERT_NE(screen, nullptr) << harness.errors().join('\n').toStdString();
@@ -137,7 +138,7 @@ TEST_F(QRDetailViewQml, ExtensionBuildAndPadHeader)
 
     harness.click(item(harness, "openLinkRow"));
     sandbox.clock().runPending();
-    EXPECT_EQ(calls->opened, std::vector<QString>{QStringLiteral("hello")});
+    EXPECT_EQ(calls->opened, std::vector<QString>{QStringLiteral("https://hello.example")});
     EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().join('\n').toStdString();
 }
 

@@ -73,11 +73,17 @@ TEST_F(QRDetailViewTest, TrimOnAppearingFollowsTheSetting)
 
 TEST_F(QRDetailViewTest, OpenLinkReportsTextsThatAreNoLinkAndRefusedOpens)
 {
-    auto empty = makeView(QString());
-    empty->openLinkAction();
-    sandbox.clock().runPending();
-    EXPECT_TRUE(empty->viewObject()->isPresentedOpenURLErrorResult());
-    EXPECT_EQ(played(Haptics::Feedback::Error), 1);
+    // Plain words are no link: the opener is not asked.
+    int errors = 0;
+    for (const QString &text : {QString(), QStringLiteral("Meeting at 10 in room B"), QStringLiteral("Shelf 4")}) {
+        SCOPED_TRACE(text.toStdString());
+        auto noLink = makeView(text);
+        noLink->openLinkAction();
+        sandbox.clock().runPending();
+        EXPECT_TRUE(noLink->viewObject()->isPresentedOpenURLErrorResult());
+        EXPECT_FALSE(noLink->viewObject()->isPresentedOpenFailedResult());
+        EXPECT_EQ(played(Haptics::Feedback::Error), ++errors);
+    }
     EXPECT_TRUE(calls->opened.empty());
     EXPECT_TRUE(signalNames().empty());
 
@@ -86,18 +92,21 @@ TEST_F(QRDetailViewTest, OpenLinkReportsTextsThatAreNoLinkAndRefusedOpens)
     refused->openLinkAction();
     // Counted as soon as the open has started.
     EXPECT_EQ(signalNames(), std::vector<QString>{QStringLiteral("QRDetailAction.open")});
-    EXPECT_FALSE(refused->viewObject()->isPresentedOpenURLErrorResult());
+    EXPECT_FALSE(refused->viewObject()->isPresentedOpenFailedResult());
     sandbox.clock().runPending();
     EXPECT_EQ(calls->opened, std::vector<QString>{QStringLiteral("https://orvanek.example/lunch")});
-    EXPECT_TRUE(refused->viewObject()->isPresentedOpenURLErrorResult());
-    EXPECT_EQ(played(Haptics::Feedback::Error), 2);
+    // A link no application could open is not called invalid.
+    EXPECT_TRUE(refused->viewObject()->isPresentedOpenFailedResult());
+    EXPECT_FALSE(refused->viewObject()->isPresentedOpenURLErrorResult());
+    EXPECT_EQ(played(Haptics::Feedback::Error), ++errors);
 
-    auto opened = makeView(QStringLiteral("Shelf 4, box 12"));
+    auto opened = makeView(QStringLiteral("mailto:desk@orvanek.example"));
     calls->openAnswer = true;
     opened->openLinkAction();
     sandbox.clock().runPending();
     EXPECT_FALSE(opened->viewObject()->isPresentedOpenURLErrorResult());
-    EXPECT_EQ(played(Haptics::Feedback::Error), 2);
+    EXPECT_FALSE(opened->viewObject()->isPresentedOpenFailedResult());
+    EXPECT_EQ(played(Haptics::Feedback::Error), errors);
 }
 
 TEST_F(QRDetailViewTest, RemovingAFavouriteDropsTheTitleAtOnce)
