@@ -25,19 +25,6 @@ HistoryAdd::HistoryAdd(platform::store::ModelContext &context, History *history,
         platform::ProgramEnd::add(this, platform::ProgramEnd::Stage::waitingWork, [this] { attempt(); });
 }
 
-namespace {
-// The start of a code's text on one line, for the console.
-QString excerpt(const QString &text)
-{
-    constexpr qsizetype shown = 60;
-    QString line = text.left(shown);
-    for (QChar &c : line)
-        if (!c.isPrint())
-            c = QLatin1Char(' ');
-    return QLatin1Char('"') + line + (text.size() > shown ? QStringLiteral("\u2026\"") : QStringLiteral("\""));
-}
-} // namespace
-
 void HistoryAdd::attempt()
 {
     if (m_ended)
@@ -61,8 +48,10 @@ void HistoryAdd::attempt()
             });
             return;
         }
-        platform::print(ending ? QStringLiteral("Not stored as the program ends (%1): the code %2")
-                                     .arg(error.description(), excerpt(m_history->url()))
+        // Its length, not its text: a code may hold a password, and the console may end up in a session log.
+        platform::print(ending ? QStringLiteral("Not stored as the program ends (%1): a code of %2 characters")
+                                     .arg(error.description())
+                                     .arg(m_history->url().size())
                                : error.description());
         end();
         if (m_done)

@@ -219,7 +219,8 @@ TEST_P(ProgramEnd, APasteWaitingForTheStoreIsStoredAsTheWindowEndsOrSaidToBeLost
 
     const bool lost = lock() == Lock::heldPastTheBound;
     EXPECT_EQ(window.storedHistory().contains(text), !lost) << window.errors().toStdString();
-    EXPECT_EQ(window.errors().contains("Not stored as the program ends (database is locked): the code \"" + text),
+    EXPECT_EQ(window.errors().contains("Not stored as the program ends (database is locked): a code of " +
+                                         QString::number(text.size()) + " characters"),
               lost)
         << window.errors().toStdString();
 }
