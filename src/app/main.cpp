@@ -6,7 +6,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Pasteboard.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QStandardPaths>
 
 int main(int argc, char *argv[])
@@ -16,7 +16,8 @@ int main(int argc, char *argv[])
     if (commandLine.exitCode)
         return *commandLine.exitCode;
     platform::prepareUserFolders();
-    QGuiApplication application(argc, argv);
+    // Widgets, for the file dialog where the desktop offers none of its own.
+    QApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vellumo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vellumo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("vellumo"));

@@ -5,14 +5,15 @@
 #include "platform/runtime/Termination.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QStandardPaths>
 
 int main(int argc, char *argv[])
 {
     if (const std::optional<int> exitCode = extension::Sendlet::answerCommandLine(platform::programArguments(argc, argv)))
         return *exitCode;
-    QGuiApplication application(argc, argv);
+    // Widgets, for the file dialog where the desktop offers none of its own.
+    QApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("sendlet"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Sendlet"));
     QGuiApplication::setDesktopFileName(QStringLiteral("sendlet"));
