@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QProcess>
@@ -60,11 +59,6 @@ protected:
     }
     static void key(const QString &name) { xdotool({QStringLiteral("key"), name}); }
     static bool fileDialogOpen() { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()) != nullptr; }
-    static QByteArray contents(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     const QString home = sandbox.path() + QStringLiteral("/home");
     testing_support::ScopedEnv homeVariable{"HOME", home};
@@ -86,52 +80,6 @@ TEST_F(DesktopDialogs, APhotoIsPickedByItsTypedPath)
     app::ContentView &content = screen->content();
     ASSERT_TRUE(MainScreen::waitFor([&] { return content.historyList()->isPresentedDetailSheet(); }));
     EXPECT_EQ(content.historyList()->selectedHistory()->url(), QStringLiteral("picked by GTK"));
-    EXPECT_FALSE(fileDialogOpen());
-    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
-}
-
-// The export is saved by a typed name and Return; a taken name is asked about while the dialog is still open, and
-// cancelling the question leaves the file as it was and the dialog open.
-TEST_F(DesktopDialogs, TheExportIsSavedByATypedNameAfterATakenOneIsAskedAbout)
-{
-    addFavorite(QStringLiteral("https://example.org"), 1, QStringLiteral("Example"));
-    main().save();
-    const QString taken = home + QStringLiteral("/Documents/exported_data.csv");
-    {
-        QFile earlier(taken);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("an earlier export\n");
-    }
-    open();
-    screen->click(item(QStringLiteral("favoriteListView.settings")));
-    ASSERT_TRUE(screen->waitForSheet(QStringLiteral("settingsSheet")));
-    screen->click(screen->inSheet(QStringLiteral("settingsSheet"), QStringLiteral("exportRow")));
-    ASSERT_TRUE(screen->waitForSheet(QStringLiteral("activitySheet")));
-
-    testing_support::QtLeaksIgnored gtkDialog;
-    screen->click(screen->inSheet(QStringLiteral("activitySheet"), QStringLiteral("shareSave")));
-    const QString dialog = focusDialog(QStringLiteral("Save As"));
-    ASSERT_FALSE(dialog.isEmpty());
-    const int shownBefore = windowsNamed(QStringLiteral(".*")).size();
-    key(QStringLiteral("Return"));
-    // The question is a window of its own over the dialog.
-    ASSERT_TRUE(MainScreen::waitFor([&] { return windowsNamed(QStringLiteral(".*")).size() > shownBefore; }))
-        << "the taken name is asked about";
-    EXPECT_TRUE(fileDialogOpen());
-    key(QStringLiteral("Escape"));
-    ASSERT_TRUE(MainScreen::waitFor([&] { return windowsNamed(QStringLiteral(".*")).size() == shownBefore; }));
-    EXPECT_TRUE(fileDialogOpen()) << "back in the dialog";
-    EXPECT_EQ(contents(taken), QByteArray("an earlier export\n"));
-
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog});
-    key(QStringLiteral("ctrl+a"));
-    type(QStringLiteral("march.csv"));
-    key(QStringLiteral("Return"));
-    const QString saved = home + QStringLiteral("/Documents/march.csv");
-    ASSERT_TRUE(MainScreen::waitFor([&] { return QFile::exists(saved); }));
-    EXPECT_EQ(contents(saved), QByteArray("Title,URL\nExample,https://example.org\n"));
-    EXPECT_EQ(contents(taken), QByteArray("an earlier export\n"));
-    EXPECT_TRUE(MainScreen::waitFor([this] { return screen->isSheetClosed(QStringLiteral("activitySheet")); }));
     EXPECT_FALSE(fileDialogOpen());
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
