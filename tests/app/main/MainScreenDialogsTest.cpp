@@ -159,7 +159,9 @@ protected:
             // Where the screen cuts the centred place, the dialog stays on the screen instead.
             const bool heldX = frame.left() <= available.left() + 1 || frame.right() >= available.right() - 1;
             const bool heldY = frame.top() <= available.top() + 1 || frame.bottom() >= available.bottom() - 1;
-            return (std::abs(wanted.x()) <= 2 || heldX) && (std::abs(wanted.y()) <= 2 || heldY) &&
+            // A window manager's frame, still unknown when the dialog was placed, may move it by half its title bar.
+            const int slack = 2 + (frame.height() - window->geometry().height()) / 2;
+            return (std::abs(wanted.x()) <= slack || heldX) && (std::abs(wanted.y()) <= slack || heldY) &&
                    frame.intersects(screen->window()->frameGeometry());
         });
         if (!placed)
