@@ -204,6 +204,8 @@ TEST(DialogOverWindow, TheImageDialogStaysAboveItsWindow)
     QWindow cover;
     cover.setGeometry(QRect(screen.bottomRight() - QPoint(100, 100), QSize(80, 80)));
     cover.show();
+    // A window manager may hold a new window back from a program that does not have the keyboard.
+    cover.raise();
     const auto isCover = [id = xcb_window_t(cover.winId())](const Client &c) { return c.window == id; };
     const auto windowAboveCover = [&] {
         const auto order = stackingOrder();
@@ -227,6 +229,7 @@ TEST(DialogOverWindow, TheImageDialogStaysAboveItsWindow)
     // Covered again; a second start hands a URL over, which brings the window forward, and its dialog above it.
     cover.hide();
     cover.show();
+    cover.raise();
     ASSERT_TRUE(runEventLoopUntil([&] { return !windowAboveCover(); }));
     QProcess newcomer;
     newcomer.setProcessEnvironment(env);
