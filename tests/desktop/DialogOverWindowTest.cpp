@@ -20,17 +20,14 @@
 #include <vector>
 
 using testing_support::readTextFile;
+using testing_support::heightOf;
 using testing_support::runEventLoopUntil;
+using testing_support::xConnection;
 
 namespace {
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_connection_t *xConnection()
-{
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
 
 xcb_window_t rootWindow()
 {
@@ -114,16 +111,6 @@ std::vector<Client> stackingOrder()
                          QRect(onScreen->dst_x, onScreen->dst_y, geometry->width, geometry->height)});
     }
     return shown;
-}
-
-// Where the window stands in the stacking order, from the bottom; -1 when it is not shown.
-int heightOf(const std::vector<Client> &order, auto matches)
-{
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (matches(order[i]))
-            return int(i);
-    }
-    return -1;
 }
 
 std::optional<Client> find(auto matches)
