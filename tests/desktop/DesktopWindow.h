@@ -3,10 +3,15 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QUuid>
+
+#include <xcb/xcb.h>
+
+#include <cstddef>
 
 namespace testing_support {
 
@@ -29,6 +34,23 @@ inline QProcessEnvironment desktopWindowEnvironment(const Sandbox &sandbox, cons
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     env.insert(QStringLiteral("VELLUMO_URL_LOG"), trail);
     return env;
+}
+
+// The test's own connection to the X display.
+inline xcb_connection_t *xConnection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+// Where the first window the test matches stands in a stacking order (bottom first); -1 when it is not there.
+template <typename Order, typename Matches>
+int heightOf(const Order &order, Matches matches)
+{
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (matches(order[i]))
+            return int(i);
+    }
+    return -1;
 }
 
 } // namespace testing_support

@@ -19,14 +19,11 @@
 #include <vector>
 
 using testing_support::readTextFile;
+using testing_support::heightOf;
 using testing_support::runEventLoopUntil;
+using testing_support::xConnection;
 
 namespace {
-
-xcb_connection_t *xConnection()
-{
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
 
 // The shown top-level windows, bottom to top as the X server stacks them, with the process each belongs to.
 struct Shown {
@@ -62,16 +59,6 @@ std::vector<Shown> stackingOrder()
         shown.push_back({children[i], pid});
     }
     return shown;
-}
-
-// Where the window stands in the stacking order, from the bottom; -1 when it is not shown.
-int heightOf(const std::vector<Shown> &order, auto matches)
-{
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (matches(order[i]))
-            return int(i);
-    }
-    return -1;
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "Renderer.h"
 #include "QtLeaksIgnored.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,8 @@ int main(int argc, char **argv)
     // Death tests fork; "threadsafe" re-runs the binary so that Qt's threads do not trouble the child.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ::testing::InitGoogleTest(&argc, argv);
-    QGuiApplication application(argc, argv);
+    // Widgets, for the file dialogs.
+    QApplication application(argc, argv);
     testing_support::checkRendererOfEveryWindow();
     testing_support::failTestsOnQmlWarnings();
     return RUN_ALL_TESTS();

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Dialogs
 import Qt5Compat.GraphicalEffects
 import Vellumo.Platform
 import Vellumo.App
@@ -171,36 +170,24 @@ Item {
             : Qt.rgba(0, 0, 0, 0.2)
     }
 
-    FileDialog {
+    WindowFileDialog {
         id: imagePicker
         objectName: "imagePicker"
         title: root.object.localized("Scan from photo library")
         nameFilters: ["Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.heic)"]
-        // The choice is taken before the picker is marked closed: a new folder given to the dialog would replace it
-        // by that folder's first entry.
-        onAccepted: {
-            const picked = selectedFile
+        onAccepted: file => {
             root.object.isPresentedImagePicker = false
-            root.object.imageSelection = picked
+            root.object.imageSelection = file
         }
         onRejected: root.object.isPresentedImagePicker = false
-    }
-    FileDialogWindow {
-        objectName: "imagePickerWindow"
-        dialog: imagePicker
     }
     Connections {
         target: root.object
         function onIsPresentedImagePickerChanged() {
-            if (root.object.isPresentedImagePicker) {
-                if (!imagePicker.visible) {
-                    // Given at each opening, not bound: the dialog keeps the folder the user went to while it is open.
-                    imagePicker.currentFolder = root.object.imagePickerFolder
-                    imagePicker.open()
-                }
-            } else if (imagePicker.visible) {
-                imagePicker.close()
-            }
+            if (root.object.isPresentedImagePicker)
+                imagePicker.open(root.object.imagePickerFolder)
+            else
+                imagePicker.reject()
         }
     }
 

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Console.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +72,8 @@ std::unique_ptr<QGuiApplication> startGui(int &argc, char **argv, const QString 
     }
     programName = program;
     qtHandler = qInstallMessageHandler(endOnFatal);
-    auto application = std::make_unique<QGuiApplication>(argc, argv);
+    // Widgets, for the file dialog where the desktop offers none of its own.
+    auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(qtHandler);
     return application;
 }

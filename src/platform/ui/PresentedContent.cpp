@@ -1,5 +1,6 @@
 #include "PresentedContent.h"
 
+#include "WindowFileDialog.h"
 #include "WindowObjects.h"
 
 #include <QPointer>
@@ -17,7 +18,9 @@ void dismissPresentedContent(QQuickWindow *window)
         objects.append(object);
     // Dialogs first, rejected so that their owners hear of it; then the popups (sheets, alerts) still open.
     for (const QPointer<QObject> &object : objects) {
-        if (object && object->inherits("QQuickAbstractDialog") && object->property("visible").toBool())
+        if (auto *dialog = qobject_cast<WindowFileDialog *>(object); dialog && dialog->isOpen())
+            dialog->reject();
+        else if (object && object->inherits("QQuickAbstractDialog") && object->property("visible").toBool())
             QMetaObject::invokeMethod(object, "reject");
     }
     for (const QPointer<QObject> &object : objects) {

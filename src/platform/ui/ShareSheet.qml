@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vellumo.Platform
 
@@ -98,11 +97,8 @@ Sheet {
                 objectName: "shareSave"
                 symbol: "square.and.arrow.down"
                 text: qsTr("Save As…")
-                onClicked: {
-                    // Each opening starts from the suggestion, not from where the last one ended.
-                    saveDialog.selectedFile = root.link.suggestedFileURL
-                    saveDialog.open()
-                }
+                // Each opening starts from the suggestion, not from where the last one ended.
+                onClicked: saveDialog.open(root.link.suggestedFileURL)
             }
             ShareRow {
                 objectName: "shareOpen"
@@ -148,29 +144,12 @@ Sheet {
         }
     }
 
-    FileDialog {
+    WindowFileDialog {
         id: saveDialog
         objectName: "shareSaveDialog"
-        fileMode: FileDialog.SaveFile
-        // A taken name is asked about here, the same way whichever dialog the desktop gives. Qt 6.4's own types file
-        // leaves the dialog's options out; qmllint's check is off for them.
-        options: FileDialog.DontConfirmOverwrite // qmllint disable type
-        acceptLabel: qsTr("Save")
+        title: qsTr("Save As")
+        mode: WindowFileDialog.SaveFile
         nameFilters: root.link.saveNameFilters
-        onAccepted: root.link.saveChosenFile(selectedFile)
-    }
-    FileDialogWindow {
-        objectName: "shareSaveDialogWindow"
-        dialog: saveDialog
-    }
-
-    Alert {
-        objectName: "replaceAlert"
-        environment: root.environment
-        isPresented: root.link.isPresentedReplaceAlert
-        title: root.link.replaceAlertTitle
-        buttons: root.link.replaceAlertButtons
-        onTriggered: index => root.link.replaceAlertButtonChosen(index)
-        onDismissed: root.link.isPresentedReplaceAlert = false
+        onAccepted: file => root.link.saveItem(file)
     }
 }

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 namespace platform {
@@ -25,11 +24,6 @@ class ShareSheetItem : public QObject {
     Q_PROPERTY(QStringList saveNameFilters READ saveNameFilters NOTIFY itemChanged)
     // Why the last action failed, shown in the sheet; empty when none did. Each presentation starts without one.
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
-    // The question asked before a save replaces a file: shown while true; writing false is the user closing it.
-    Q_PROPERTY(bool isPresentedReplaceAlert READ isPresentedReplaceAlert WRITE setPresentedReplaceAlert
-                   NOTIFY replaceAlertChanged)
-    Q_PROPERTY(QString replaceAlertTitle READ replaceAlertTitle NOTIFY replaceAlertChanged)
-    Q_PROPERTY(QVariantList replaceAlertButtons READ replaceAlertButtons CONSTANT)
 
 public:
     // More than the sheet's three lines show in the widest window.
@@ -45,28 +39,19 @@ public:
     virtual void setPresented(bool presented) = 0;
     virtual QUrl suggestedFileURL() const = 0;
 
-    // Each closes the sheet when it succeeds; saveItem is false when nothing was written.
+    // Each closes the sheet when it succeeds; saveItem (to the file the save dialog gave, which has asked before
+    // replacing one) is false when nothing was written.
     Q_INVOKABLE virtual void copyItem() = 0;
     Q_INVOKABLE virtual bool saveItem(const QString &fileOrFileURL) = 0;
     Q_INVOKABLE virtual void openItem() = 0;
 
     QString failure() const { return m_failure; }
     QStringList saveNameFilters() const;
-    // The file the user chose in the save dialog: saved at once, or, where a file of that name is there already,
-    // once the user has said to replace it.
-    Q_INVOKABLE void saveChosenFile(const QString &fileOrFileURL);
-    bool isPresentedReplaceAlert() const { return !m_pendingSave.isEmpty(); }
-    void setPresentedReplaceAlert(bool presented);
-    QString replaceAlertTitle() const;
-    // "Replace", then "Cancel", the default.
-    static QVariantList replaceAlertButtons();
-    Q_INVOKABLE void replaceAlertButtonChosen(int index);
 
 signals:
     void itemChanged();
     void isPresentedChanged();
     void failureChanged();
-    void replaceAlertChanged();
 
 protected:
     // The sheet stays, says why (a text of the program's table) and plays the error feedback.
@@ -76,8 +61,6 @@ private:
     void setFailure(const QString &failure);
 
     QString m_failure;
-    // The chosen file that is there already, while the user is asked whether to replace it.
-    QString m_pendingSave;
 };
 
 } // namespace platform

@@ -77,6 +77,23 @@ void activateOnX(QWindow *window, const QByteArray &startupId)
     xcb_flush(connection);
 }
 
+// The shown windows that belong to the window (its dialogs, and theirs), those nearer the window first.
+QList<QWindow *> ownedWindows(QWindow *window)
+{
+    QList<QWindow *> owned;
+    QList<QWindow *> owners{window};
+    while (!owners.isEmpty()) {
+        QWindow *owner = owners.takeFirst();
+        for (QWindow *candidate : QGuiApplication::topLevelWindows()) {
+            if (candidate->transientParent() == owner && candidate->isVisible() && !owned.contains(candidate)) {
+                owned << candidate;
+                owners << candidate;
+            }
+        }
+    }
+    return owned;
+}
+
 } // namespace
 
 void bringForward(QWindow *window, const QString &startupId, const QString &activationToken)
@@ -89,7 +106,14 @@ void bringForward(QWindow *window, const QString &startupId, const QString &acti
     window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
-    window->requestActivate();
+    // Its dialogs stay above it, and the one that blocks it takes the keyboard.
+    QWindow *focused = window;
+    for (QWindow *owned : ownedWindows(window)) {
+        owned->raise();
+        if (owned->modality() != Qt::NonModal)
+            focused = owned;
+    }
+    focused->requestActivate();
     activateOnX(window, startupId.toUtf8());
 }
 

@@ -3,7 +3,9 @@
 #include "platform/ui/harness/QmlHarness.h"
 #include "support/QtLeaksIgnored.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QQuickItem>
 
 namespace {
@@ -24,12 +26,13 @@ TEST_F(ImportBarQml, TheThreeButtonsPasteOpenThePickerAndOpenTheScannerSheet)
     EXPECT_EQ(imported(), QStringLiteral("tapped in"));
 
     {
-        // Qt Quick's own file dialog never frees the tinted images of its icons, nor their textures.
         testing_support::QtLeaksIgnored qtDialog;
         harness.click(harness.find<QQuickItem>(QStringLiteral("photoButton")));
         EXPECT_TRUE(bar->isPresentedImagePicker());
+        EXPECT_NE(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()), nullptr);
         bar->setIsPresentedImagePicker(false);
         harness.settle();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 
     harness.click(harness.find<QQuickItem>(QStringLiteral("scanButton")));
@@ -52,8 +55,6 @@ TEST_F(ImportBarQml, ThePhotoPickerOpensInThePicturesFolderElseAtHome)
     QmlHarness harness(QSize(390, 300));
     QObject *view = harness.load(QStringLiteral("TopButtonsView.qml"), {{"object", QVariant::fromValue(bar.get())}});
     ASSERT_NE(view, nullptr) << harness.errors().join('\n').toStdString();
-    auto *picker = harness.find<QObject>(QStringLiteral("imagePicker"));
-    ASSERT_NE(picker, nullptr);
 
     testing_support::QtLeaksIgnored qtDialog;
     for (const QString &expected : {home, home + QStringLiteral("/Pictures")}) {
@@ -62,7 +63,9 @@ TEST_F(ImportBarQml, ThePhotoPickerOpensInThePicturesFolderElseAtHome)
         }
         harness.click(harness.find<QQuickItem>(QStringLiteral("photoButton")));
         ASSERT_TRUE(bar->isPresentedImagePicker());
-        EXPECT_EQ(picker->property("currentFolder").toUrl(), QUrl::fromLocalFile(expected));
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(QDir(dialog->directory()), QDir(expected));
         bar->setIsPresentedImagePicker(false);
         harness.settle();
     }

@@ -10,9 +10,12 @@
 #include "platform/ui/PresentedContent.h"
 #include "platform/ui/harness/QmlHarness.h"
 #include "records/UsageAnalytics.h"
+#include "support/QtLeaksIgnored.h"
 
 #include "common/qr/QRToolkit.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QProcess>
 #include <QQuickItem>
 
@@ -222,6 +225,17 @@ TEST_F(VellumoAppTest, GoingToTheBackgroundClosesEveryPresentedSheet)
     EXPECT_FALSE(content->topButtons()->isPresentingScanner());
     EXPECT_FALSE(content->topButtons()->openAfterScan());
     EXPECT_FALSE(scannerSheet->property("visible").toBool());
+
+    // The image dialog too, as cancelled.
+    environment.setScenePhase(Phase::Active);
+    testing_support::QtLeaksIgnored qtDialog;
+    application->receiveURL(*platform::URL::fromString("vellumo://scanImage"));
+    harness.settle();
+    ASSERT_NE(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()), nullptr);
+    environment.setScenePhase(Phase::Background);
+    harness.settle();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(content->topButtons()->isPresentedImagePicker());
 }
 
 } // namespace

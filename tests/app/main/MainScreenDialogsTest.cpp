@@ -2,13 +2,24 @@
 
 #include "common/qr/QRToolkit.h"
 #include "platform/services/URLOpener.h"
-#include "platform/ui/FileDialogWindow.h"
 #include "support/QtLeaksIgnored.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QQuickItem>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+#include <sys/stat.h>
 
 using namespace records;
 
@@ -17,8 +28,8 @@ namespace {
 using main_screen::MainScreen;
 using main_screen::MainScreenTest;
 
-// The main screen in its window with a home folder of its own, where the desktop's dialogs open; the dialogs are
-// Qt's own, driven through their items as a person uses them.
+// The main screen in its window with a home folder of its own, where the file dialogs open: Qt's own widget dialogs,
+// driven by keys and clicks through their windows as a person uses them.
 class MainScreenDialogs : public MainScreenTest {
 protected:
     MainScreenDialogs()
@@ -35,66 +46,30 @@ protected:
         platform::URLOpener::setShared(previousOpener);
     }
 
-    // The first shown item of the program's windows (popups included, and a dialog in a window of its own) that
-    // the test accepts.
-    QQuickItem *shown(const std::function<bool(QQuickItem *)> &accept) const
+    // The dialog that blocks the window once it shows, if it is of that type: the file dialog, or its question.
+    template <typename Dialog = QFileDialog>
+    static Dialog *modal()
     {
-        QList<QQuickItem *> items;
-        for (QWindow *window : QGuiApplication::topLevelWindows()) {
-            if (auto *quick = qobject_cast<QQuickWindow *>(window); quick && quick->isVisible())
-                items << quick->contentItem();
-        }
-        while (!items.isEmpty()) {
-            QQuickItem *candidate = items.takeFirst();
-            if (!candidate->isVisible() || candidate->opacity() == 0)
-                continue;
-            if (accept(candidate))
-                return candidate;
-            items.append(candidate->childItems());
-        }
-        return nullptr;
-    }
-    // An entry of the open file dialog's list, by file name.
-    QQuickItem *dialogEntry(const QString &fileName) const
-    {
-        return shown([&](QQuickItem *candidate) {
-            return candidate->objectName().startsWith(QLatin1String("fileDialogDelegate")) &&
-                   candidate->property("fileName").toString() == fileName;
+        Dialog *found = nullptr;
+        MainScreen::waitFor([&found] {
+            found = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            return found && found->isVisible();
         });
+        return found;
     }
-    // Presses the open file dialog's button of that text ("Open", "Save").
-    void pressDialogButton(const QString &text)
+    static bool noDialog()
     {
-        QQuickItem *button = shown([&](QQuickItem *candidate) {
-            return candidate->inherits("QQuickAbstractButton") && candidate->property("text").toString() == text;
-        });
-        ASSERT_NE(button, nullptr) << text.toStdString();
-        click(button);
+        return MainScreen::waitFor([] { return QApplication::activeModalWidget() == nullptr; });
     }
-    // A click on the item in whichever window shows it, once that window is drawn as laid out: a dialog's window
-    // that has just come up takes no click before a person can see it.
-    static void click(const QQuickItem *target)
-    {
-        ASSERT_NE(target, nullptr);
-        QQuickWindow *window = drawn(target);
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, MainScreen::centre(target));
-        QCoreApplication::processEvents();
-    }
-    static QQuickWindow *drawn(const QQuickItem *target)
-    {
-        QQuickWindow *window = target->window();
-        MainScreen::waitFor([window] { return window->isExposed() && !QQuickTest::qIsPolishScheduled(window); });
-        return window;
-    }
-    // Where a person types: the file dialog's window while it shows, else the main window; once it has the keyboard,
-    // as a person waits for the window that came up to be the active one.
+    // Where a person types: the topmost dialog's window, else the main window; once it has the keyboard, as a
+    // person waits for the window that came up to be the active one.
     QWindow *keyboardWindow() const
     {
-        QWindow *typedInto = screen->window();
-        for (QWindow *window : QGuiApplication::topLevelWindows()) {
-            if (window->isVisible() && qobject_cast<platform::FileDialogWindow *>(window))
-                typedInto = window;
-        }
+        QWidget *dialog = QApplication::activeModalWidget();
+        // A dialog's name field may show its completions in a popup, which then takes the keys.
+        if (QWidget *popup = QApplication::activePopupWidget(); popup && dialog && dialog->isAncestorOf(popup))
+            return popup->windowHandle();
+        QWindow *typedInto = dialog ? dialog->windowHandle() : screen->window();
         MainScreen::waitFor([typedInto] { return QGuiApplication::focusWindow() == typedInto; });
         return typedInto;
     }
@@ -110,21 +85,91 @@ protected:
             QTest::keyClick(typedInto, character.toLatin1());
         QCoreApplication::processEvents();
     }
-    // The open file dialog's name field.
-    QQuickItem *nameField() const
+    // A click (or two) on the widget through its window, where the dialog's modality applies as to a hand.
+    static void click(QWidget *widget, QPoint at, bool twice = false)
     {
-        return shown([](QQuickItem *candidate) {
-            return candidate->objectName() == QLatin1String("fileNameTextField");
-        });
-    }
-    bool dialogShows(const QString &fileName) const
-    {
-        return MainScreen::waitFor([&] { return dialogEntry(fileName) != nullptr; });
-    }
-    void doubleClick(const QQuickItem *target)
-    {
-        QTest::mouseDClick(drawn(target), Qt::LeftButton, Qt::NoModifier, MainScreen::centre(target));
+        ASSERT_NE(widget, nullptr);
+        QWindow *window = widget->window()->windowHandle();
+        const QPoint inWindow = widget->mapTo(widget->window(), at);
+        if (twice)
+            QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+        else
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow);
         QCoreApplication::processEvents();
+    }
+    static void click(QWidget *widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        click(widget, widget->rect().center());
+    }
+
+    // The open file dialog's name field.
+    static QLineEdit *nameField(QFileDialog *dialog)
+    {
+        return dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    }
+    // Double-clicks the entry of that name in the dialog's list of the folder it shows, once the list has read it.
+    static void doubleClickEntry(QFileDialog *dialog, const QString &name)
+    {
+        QAbstractItemView *list = nullptr;
+        QModelIndex entry;
+        ASSERT_TRUE(MainScreen::waitFor([&] {
+            for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>()) {
+                // The places beside the list show no folder.
+                if (!view->isVisible() || !view->rootIndex().isValid())
+                    continue;
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+                    const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+                    if (index.data().toString() == name && !view->visualRect(index).isEmpty()) {
+                        list = view;
+                        entry = index;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        })) << name.toStdString();
+        click(list->viewport(), list->visualRect(entry).center(), true);
+    }
+    // The dialog's button that goes up a folder.
+    static QToolButton *upButton(QFileDialog *dialog)
+    {
+        return dialog->findChild<QToolButton *>(QStringLiteral("toParentButton"));
+    }
+    static bool showsFolder(QFileDialog *dialog, const QString &folder)
+    {
+        return MainScreen::waitFor([&] { return QDir(dialog->directory()) == QDir(folder); });
+    }
+
+    // The dialog is the window's: over it (transient for it), blocking it, named, and centred on it as far as the
+    // screen allows.
+    ::testing::AssertionResult belongsToTheWindow(QWidget *dialog, const QString &title) const
+    {
+        QWindow *window = dialog->windowHandle();
+        if (!window || window->transientParent() != screen->window())
+            return ::testing::AssertionFailure() << "not transient for the main window";
+        if (window->modality() == Qt::NonModal)
+            return ::testing::AssertionFailure() << "not modal";
+        if (dialog->windowTitle() != title)
+            return ::testing::AssertionFailure() << "titled " << dialog->windowTitle().toStdString();
+        const bool placed = MainScreen::waitFor([&] {
+            const QRect available = window->screen()->availableGeometry();
+            const QPoint wanted = screen->window()->frameGeometry().center() - window->frameGeometry().center();
+            const QRect frame = window->frameGeometry();
+            // Where the screen cuts the centred place, the dialog stays on the screen instead.
+            const bool heldX = frame.left() <= available.left() + 1 || frame.right() >= available.right() - 1;
+            const bool heldY = frame.top() <= available.top() + 1 || frame.bottom() >= available.bottom() - 1;
+            // A window manager's frame, still unknown when the dialog was placed, may move it by half its title bar.
+            const int slack = 2 + (frame.height() - window->geometry().height()) / 2;
+            return (std::abs(wanted.x()) <= slack || heldX) && (std::abs(wanted.y()) <= slack || heldY) &&
+                   frame.intersects(screen->window()->frameGeometry());
+        });
+        if (!placed)
+            return ::testing::AssertionFailure() << "at " << window->frameGeometry().x() << ","
+                                                 << window->frameGeometry().y() << " over the window at "
+                                                 << screen->window()->frameGeometry().x() << ","
+                                                 << screen->window()->frameGeometry().y();
+        return ::testing::AssertionSuccess();
     }
 
     QStringList storedHistory() const
@@ -142,7 +187,7 @@ protected:
     std::shared_ptr<platform::URLOpener> previousOpener;
 };
 
-enum class Choice { ClickAndOpen, DoubleClick };
+enum class Choice { TypedFolderThenName, TypedPath, DoubleClick };
 
 struct PickCase {
     const char *name;
@@ -157,8 +202,9 @@ void PrintTo(const PickCase &pick, std::ostream *out)
 
 class ImageDialog : public MainScreenDialogs, public ::testing::WithParamInterface<PickCase> {};
 
-// The photo button's dialog opens in the home folder; the user goes into a folder of pictures and chooses one. Its
-// code is stored and opened; a picture without one gives the "No QR code detected" toast.
+// The photo button's dialog opens in the home folder; the user goes into a folder of pictures (a folder typed with
+// Return goes into it, the dialog stays) and chooses one. Its code is stored and opened; a picture without one gives
+// the "No QR code detected" toast.
 TEST_P(ImageDialog, ThePictureChosenInAFolderIsRead)
 {
     const PickCase pick = GetParam();
@@ -174,15 +220,30 @@ TEST_P(ImageDialog, ThePictureChosenInAFolderIsRead)
 
     testing_support::QtLeaksIgnored qtDialog;
     screen->click(item(QStringLiteral("photoButton")));
-    ASSERT_TRUE(dialogShows(QStringLiteral("Scans"))) << "the dialog shows the home folder";
-    doubleClick(dialogEntry(QStringLiteral("Scans")));
-    ASSERT_TRUE(dialogShows(chosen));
-    if (pick.choice == Choice::ClickAndOpen) {
-        click(dialogEntry(chosen));
-        pressDialogButton(QStringLiteral("Open"));
-    } else {
-        doubleClick(dialogEntry(chosen));
+    QFileDialog *dialog = modal();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(belongsToTheWindow(dialog, QStringLiteral("Scan from photo library")));
+    ASSERT_TRUE(showsFolder(dialog, home));
+    switch (pick.choice) {
+    case Choice::TypedFolderThenName:
+        type(QStringLiteral("Scans"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(showsFolder(dialog, folder));
+        EXPECT_EQ(modal(), dialog) << "the dialog stays open";
+        type(chosen);
+        key(Qt::Key_Return);
+        break;
+    case Choice::TypedPath:
+        type(folder + QLatin1Char('/') + chosen);
+        key(Qt::Key_Return);
+        break;
+    case Choice::DoubleClick:
+        doubleClickEntry(dialog, QStringLiteral("Scans"));
+        ASSERT_TRUE(showsFolder(dialog, folder));
+        doubleClickEntry(dialog, chosen);
+        break;
     }
+    ASSERT_TRUE(noDialog());
     EXPECT_TRUE(MainScreen::waitFor([this] { return !screen->content().topButtons()->isPresentedImagePicker(); }));
 
     app::ContentView &content = screen->content();
@@ -199,11 +260,13 @@ TEST_P(ImageDialog, ThePictureChosenInAFolderIsRead)
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, ImageDialog,
-                         ::testing::Values(PickCase{"ClickAndOpen", Choice::ClickAndOpen, "picked in a folder"},
-                                           PickCase{"DoubleClick", Choice::DoubleClick, "picked in a folder"},
-                                           PickCase{"NoCode", Choice::ClickAndOpen, nullptr}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ImageDialog,
+    ::testing::Values(PickCase{"TypedFolderThenName", Choice::TypedFolderThenName, "picked in a folder"},
+                      PickCase{"TypedPath", Choice::TypedPath, "picked in a folder"},
+                      PickCase{"DoubleClick", Choice::DoubleClick, "picked in a folder"},
+                      PickCase{"NoCode", Choice::TypedFolderThenName, nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // The settings' export, then "Save As…" in its share sheet: the save dialog opens in the documents folder with the
 // export's name; the user goes into a folder, names the file and saves. The file holds the CSV; a name the system
@@ -222,15 +285,25 @@ protected:
     {
         return screen->inSheet(QStringLiteral("activitySheet"), name);
     }
-    // Replaces the name in the dialog's name field by typing, as a person does.
-    void typeName(const QString &name)
+    // Replaces the whole name in the dialog's name field by typing, as a person does.
+    void typeName(QFileDialog *dialog, const QString &name)
     {
-        QQuickItem *field = nameField();
+        QLineEdit *field = nameField(dialog);
         ASSERT_NE(field, nullptr);
-        click(field);
         key(Qt::Key_A, Qt::ControlModifier);
         type(name);
-        EXPECT_EQ(field->property("text").toString(), name);
+        EXPECT_EQ(field->text(), name);
+    }
+    // The save dialog of the export's share sheet, opened by its row.
+    QFileDialog *openSaveDialog()
+    {
+        screen->click(inExportSheet(QStringLiteral("shareSave")));
+        return modal();
+    }
+    static QByteArray contents(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
 
@@ -239,48 +312,64 @@ TEST_F(ShareSheetDialogs, SaveAsWritesTheExportWhereTheUserChooses)
     addFavorite(QStringLiteral("https://example.org"), 1, QStringLiteral("Example"));
     addHistory(QStringLiteral("seen once"));
     main().save();
-    const QString folder = home + QStringLiteral("/Documents/Exports");
+    const QString documents = home + QStringLiteral("/Documents");
+    const QString folder = documents + QStringLiteral("/Exports");
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile earlier(folder + QStringLiteral("/earlier.csv"));
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.close();
+    const mode_t umaskBefore = ::umask(027);
     open();
     openExportSheet();
 
     testing_support::QtLeaksIgnored qtDialog;
-    // A name longer than any the file system takes: the error shows in the sheet, which stays.
-    screen->click(inExportSheet(QStringLiteral("shareSave")));
-    ASSERT_TRUE(dialogShows(QStringLiteral("Exports"))) << "the dialog shows the documents folder";
-    ASSERT_NE(nameField(), nullptr);
-    EXPECT_EQ(nameField()->property("text").toString(), QStringLiteral("exported_data.csv"));
-    typeName(QString(300, QLatin1Char('x')));
-    pressDialogButton(QStringLiteral("Save"));
+    // A name longer than any the file system takes is refused in the dialog, which stays.
+    QFileDialog *dialog = openSaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(belongsToTheWindow(dialog, QStringLiteral("Save As")));
+    ASSERT_TRUE(showsFolder(dialog, documents)) << "the dialog shows the documents folder";
+    ASSERT_NE(nameField(dialog), nullptr);
+    EXPECT_EQ(nameField(dialog)->text(), QStringLiteral("exported_data.csv"));
+    typeName(dialog, QString(300, QLatin1Char('x')));
+    key(Qt::Key_Return);
+    EXPECT_EQ(modal(), dialog);
+    // A file that cannot be written (its folder is a file): the error shows in the sheet, which stays.
+    typeName(dialog, QStringLiteral("Exports/earlier.csv/x.csv"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(noDialog());
     ASSERT_TRUE(MainScreen::waitFor([this] {
         QQuickItem *failure = inExportSheet(QStringLiteral("shareFailure"));
         return failure && failure->isVisible() && !failure->property("text").toString().isEmpty();
     }));
     EXPECT_TRUE(screen->isSheetOpen(QStringLiteral("activitySheet")));
-    EXPECT_EQ(QDir(home + QStringLiteral("/Documents")).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList());
 
-    // Again, from the suggestion: into the folder (the name goes along), a name of the user's, Save.
-    screen->click(inExportSheet(QStringLiteral("shareSave")));
-    ASSERT_TRUE(dialogShows(QStringLiteral("Exports")));
-    doubleClick(dialogEntry(QStringLiteral("Exports")));
-    ASSERT_TRUE(dialogShows(QStringLiteral("earlier.csv")));
-    ASSERT_NE(nameField(), nullptr);
-    EXPECT_EQ(nameField()->property("text").toString(), QStringLiteral("exported_data.csv"));
-    // A file clicked in the list still gives its name.
-    click(dialogEntry(QStringLiteral("earlier.csv")));
-    EXPECT_TRUE(MainScreen::waitFor([this] {
-        return nameField()->property("text").toString() == QLatin1String("earlier.csv");
-    }));
-    typeName(QStringLiteral("my codes.csv"));
-    pressDialogButton(QStringLiteral("Save"));
+    // Again, from the suggestion: a name of the user's stays as the user goes into a folder, up, and down again.
+    dialog = openSaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(showsFolder(dialog, documents));
+    EXPECT_EQ(nameField(dialog)->text(), QStringLiteral("exported_data.csv"));
+    typeName(dialog, QStringLiteral("my codes.csv"));
+    doubleClickEntry(dialog, QStringLiteral("Exports"));
+    ASSERT_TRUE(showsFolder(dialog, folder));
+    EXPECT_EQ(nameField(dialog)->text(), QStringLiteral("my codes.csv"));
+    click(upButton(dialog));
+    ASSERT_TRUE(showsFolder(dialog, documents));
+    EXPECT_EQ(nameField(dialog)->text(), QStringLiteral("my codes.csv"));
+    doubleClickEntry(dialog, QStringLiteral("Exports"));
+    ASSERT_TRUE(showsFolder(dialog, folder));
+    EXPECT_EQ(nameField(dialog)->text(), QStringLiteral("my codes.csv"));
+    // Back in the name field (the list has the keyboard after the double click), Return saves.
+    click(nameField(dialog));
+    key(Qt::Key_Return);
+
     const QString saved = folder + QStringLiteral("/my codes.csv");
     ASSERT_TRUE(MainScreen::waitFor([&] { return QFile::exists(saved); }));
-    QFile file(saved);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("Title,URL\nExample,https://example.org\n ,seen once\n"));
+    ::umask(umaskBefore);
+    EXPECT_EQ(contents(saved), QByteArray("Title,URL\nExample,https://example.org\n ,seen once\n"));
+    struct stat status{};
+    ASSERT_EQ(::stat(QFile::encodeName(saved).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u) << "the user's umask";
     EXPECT_TRUE(MainScreen::waitFor([this] { return screen->isSheetClosed(QStringLiteral("activitySheet")); }));
     EXPECT_TRUE(screen->content().isPresentingSettings());
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
@@ -305,27 +394,6 @@ TEST_F(ShareSheetDialogs, OpenWithSaysWhenNothingCouldOpenTheFile)
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
-// The items of that type the item shows, itself included.
-QList<QQuickItem *> shownOfType(QQuickItem *root, const char *type)
-{
-    QList<QQuickItem *> found;
-    QList<QQuickItem *> items{root};
-    while (!items.isEmpty()) {
-        QQuickItem *candidate = items.takeFirst();
-        if (!candidate->isVisible())
-            continue;
-        if (candidate->inherits(type))
-            found << candidate;
-        items.append(candidate->childItems());
-    }
-    return found;
-}
-
-QRectF sceneRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
 class SizedDialogs : public ShareSheetDialogs, public ::testing::WithParamInterface<QSize> {
 protected:
     void openSized()
@@ -336,8 +404,8 @@ protected:
     }
 };
 
-// The save dialog opens with the keyboard in its name field and the suggested name's stem selected: typing a name
-// and Return save the export under it. Its name and filter are shown whole.
+// The save dialog opens over the window, with the keyboard in its name field and the suggested name's stem
+// selected: typing a name and Return save the export under it.
 TEST_P(SizedDialogs, SaveDialogTakesANameFromTheKeyboard)
 {
     addFavorite(QStringLiteral("https://example.org"), 1, QStringLiteral("Example"));
@@ -346,56 +414,91 @@ TEST_P(SizedDialogs, SaveDialogTakesANameFromTheKeyboard)
     openExportSheet();
 
     testing_support::QtLeaksIgnored qtDialog;
-    screen->click(inExportSheet(QStringLiteral("shareSave")));
-    ASSERT_TRUE(MainScreen::waitFor([this] { return nameField() && nameField()->hasActiveFocus(); }))
-        << "the name field has the keyboard";
-    QQuickItem *field = nameField();
-    EXPECT_EQ(field->property("selectedText").toString(), QStringLiteral("exported_data"));
-    EXPECT_GE(field->width(), field->implicitWidth()) << "the whole name shows";
-    const QList<QQuickItem *> filters = shownOfType(field->window()->contentItem(), "QQuickComboBox");
-    ASSERT_EQ(filters.size(), 1);
-    EXPECT_GE(filters.first()->width(), filters.first()->implicitWidth()) << "the whole filter shows";
+    QFileDialog *dialog = openSaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(belongsToTheWindow(dialog, QStringLiteral("Save As")));
+    QLineEdit *field = nameField(dialog);
+    ASSERT_NE(field, nullptr);
+    keyboardWindow();
+    EXPECT_TRUE(field->hasFocus()) << "the name field has the keyboard";
+    EXPECT_EQ(field->selectedText(), QStringLiteral("exported_data"));
 
     type(QStringLiteral("march"));
-    EXPECT_EQ(field->property("text").toString(), QStringLiteral("march.csv"));
+    EXPECT_EQ(field->text(), QStringLiteral("march.csv"));
     key(Qt::Key_Return);
     const QString saved = home + QStringLiteral("/Documents/march.csv");
     ASSERT_TRUE(MainScreen::waitFor([&] { return QFile::exists(saved); }));
-    QFile file(saved);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("Title,URL\nExample,https://example.org\n"));
+    EXPECT_EQ(contents(saved), QByteArray("Title,URL\nExample,https://example.org\n"));
     EXPECT_TRUE(MainScreen::waitFor([this] { return screen->isSheetClosed(QStringLiteral("activitySheet")); }));
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
-// Each entry of the image dialog shows its size and its date apart.
-TEST_P(SizedDialogs, ImageDialogEntriesShowSizeAndDateApart)
+// The image dialog opens over the window too, and Escape cancels it.
+TEST_P(SizedDialogs, ImageDialogOpensOverTheWindowAndEscapeCancelsIt)
 {
-    QImage picture(300, 300, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    ASSERT_TRUE(picture.save(home + QStringLiteral("/picture.png")));
     openSized();
 
     testing_support::QtLeaksIgnored qtDialog;
     screen->click(item(QStringLiteral("photoButton")));
-    ASSERT_TRUE(dialogShows(QStringLiteral("picture.png")));
-    const QList<QQuickItem *> texts = shownOfType(dialogEntry(QStringLiteral("picture.png")), "QQuickText");
-    ASSERT_GE(texts.size(), 3) << "name, size and date";
-    for (int i = 0; i < texts.size(); ++i) {
-        for (int j = i + 1; j < texts.size(); ++j) {
-            EXPECT_FALSE(sceneRect(texts[i]).intersects(sceneRect(texts[j])))
-                << texts[i]->property("text").toString().toStdString() << " / "
-                << texts[j]->property("text").toString().toStdString();
+    QFileDialog *dialog = modal();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(belongsToTheWindow(dialog, QStringLiteral("Scan from photo library")));
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(noDialog());
+    EXPECT_TRUE(MainScreen::waitFor([this] { return !screen->content().topButtons()->isPresentedImagePicker(); }));
+    EXPECT_TRUE(MainScreen::waitFor([this] { return QGuiApplication::focusWindow() == screen->window(); }))
+        << "the keyboard is back in the window";
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
+}
+
+// Settings, Tab to Export CSV, Return, Tab to "Save As…", Return: the dialog gives the keyboard back to the window,
+// to "Save As…" when it is cancelled, and once the export is saved.
+TEST_P(SizedDialogs, TheKeyboardComesBackFromTheSaveDialog)
+{
+    openSized();
+    const auto focused = [this] {
+        QQuickItem *focus = screen->window()->activeFocusItem();
+        return focus ? focus->objectName() : QString();
+    };
+    const auto tabTo = [&](const QString &name) {
+        for (int i = 0; i < 40 && focused() != name; ++i)
+            screen->key(Qt::Key_Tab);
+        return focused() == name;
+    };
+    screen->click(item(QStringLiteral("favoriteListView.settings")));
+    ASSERT_TRUE(screen->waitForSheet(QStringLiteral("settingsSheet")));
+    ASSERT_TRUE(tabTo(QStringLiteral("exportRow")));
+    screen->key(Qt::Key_Return);
+    ASSERT_TRUE(screen->waitForSheet(QStringLiteral("activitySheet")));
+
+    testing_support::QtLeaksIgnored qtDialog;
+    for (const bool saves : {false, true}) {
+        ASSERT_TRUE(tabTo(QStringLiteral("shareSave")));
+        screen->key(Qt::Key_Return);
+        ASSERT_NE(modal(), nullptr);
+        if (saves) {
+            type(QStringLiteral("by keys"));
+            key(Qt::Key_Return);
+        } else {
+            key(Qt::Key_Escape);
+        }
+        ASSERT_TRUE(noDialog());
+        EXPECT_TRUE(MainScreen::waitFor([this] { return QGuiApplication::focusWindow() == screen->window(); }))
+            << "the keyboard is back in the window";
+        if (!saves) {
+            EXPECT_TRUE(MainScreen::waitFor([&] { return focused() == QLatin1String("shareSave"); }))
+                << focused().toStdString();
         }
     }
-    key(Qt::Key_Escape);
-    EXPECT_TRUE(MainScreen::waitFor([this] { return !screen->content().topButtons()->isPresentedImagePicker(); }));
+    EXPECT_TRUE(MainScreen::waitFor([this] { return screen->isSheetClosed(QStringLiteral("activitySheet")); }));
+    EXPECT_TRUE(QFile::exists(home + QStringLiteral("/Documents/by keys.csv")));
+    EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SizedDialogs, ::testing::Values(QSize(390, 844), QSize(320, 480)),
                          main_screen::windowSizeName);
 
-enum class Answer { ClickCancel, Escape, Return, ClickReplace };
+enum class Answer { ClickNo, Escape, Return, ClickYes };
 
 struct ReplaceCase {
     const char *name;
@@ -409,8 +512,9 @@ void PrintTo(const ReplaceCase &replace, std::ostream *out)
 
 class ReplaceQuestion : public ShareSheetDialogs, public ::testing::WithParamInterface<ReplaceCase> {};
 
-// Saving under a name that is taken asks first; only "Replace" writes over the file. Cancel, the default, is also
-// what Return and Escape take, and leaves the file and the sheet as they were.
+// Saving under a name that is taken asks first, while the dialog is still open; only "Yes" writes over the file. No,
+// the default, is also what Return and Escape take: the user is back in the dialog, with the name given, and the
+// file and the sheet are as they were.
 TEST_P(ReplaceQuestion, ATakenNameIsReplacedOnlyWhenTheUserSaysSo)
 {
     const ReplaceCase replace = GetParam();
@@ -427,42 +531,57 @@ TEST_P(ReplaceQuestion, ATakenNameIsReplacedOnlyWhenTheUserSaysSo)
     openExportSheet();
 
     testing_support::QtLeaksIgnored qtDialog;
-    screen->click(inExportSheet(QStringLiteral("shareSave")));
-    ASSERT_TRUE(dialogShows(QStringLiteral("exported_data.csv")));
-    pressDialogButton(QStringLiteral("Save"));
-    ASSERT_TRUE(screen->waitForSheet(QStringLiteral("replaceAlert"))) << "the taken name is asked about";
-    const auto alertButton = [this](int index) {
-        return screen->inSheet(QStringLiteral("replaceAlert"), QStringLiteral("alertButton%1").arg(index));
-    };
-    ASSERT_NE(alertButton(0), nullptr);
-    EXPECT_EQ(alertButton(0)->property("text").toString(), QStringLiteral("Replace"));
-    EXPECT_EQ(alertButton(1)->property("text").toString(), QStringLiteral("Cancel"));
-    EXPECT_TRUE(MainScreen::waitFor([&] { return alertButton(1)->hasActiveFocus(); })) << "it starts on Cancel";
-
-    switch (replace.answer) {
-    case Answer::ClickCancel: click(alertButton(1)); break;
-    case Answer::Escape: key(Qt::Key_Escape); break;
-    case Answer::Return: key(Qt::Key_Return); break;
-    case Answer::ClickReplace: click(alertButton(0)); break;
+    QFileDialog *dialog = openSaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    // The question waits for its answer in a loop of its own: it is looked at and answered from within that loop,
+    // as soon as it shows.
+    bool asked = false;
+    QTimer answering;
+    answering.setInterval(10);
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!question || !question->isVisible())
+            return;
+        answering.stop();
+        asked = true;
+        EXPECT_TRUE(dialog->isVisible()) << "over the dialog";
+        EXPECT_TRUE(question->text().contains(QLatin1String("exported_data.csv")));
+        QAbstractButton *yes = question->button(QMessageBox::Yes);
+        QAbstractButton *no = question->button(QMessageBox::No);
+        ASSERT_TRUE(yes && no);
+        EXPECT_EQ(static_cast<QAbstractButton *>(question->defaultButton()), no) << "it starts on No";
+        switch (replace.answer) {
+        case Answer::ClickNo: click(no); break;
+        case Answer::Escape: key(Qt::Key_Escape); break;
+        case Answer::Return: key(Qt::Key_Return); break;
+        case Answer::ClickYes: click(yes); break;
+        }
+    });
+    answering.start();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(MainScreen::waitFor([&] { return asked; })) << "the taken name is asked about";
+    const bool replaced = replace.answer == Answer::ClickYes;
+    if (replaced) {
+        ASSERT_TRUE(noDialog());
+        EXPECT_TRUE(MainScreen::waitFor([&] { return screen->isSheetClosed(QStringLiteral("activitySheet")); }));
+    } else {
+        ASSERT_EQ(modal(), dialog) << "back in the dialog";
+        EXPECT_EQ(nameField(dialog)->text(), QStringLiteral("exported_data.csv"));
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(noDialog());
+        EXPECT_TRUE(screen->isSheetOpen(QStringLiteral("activitySheet")));
     }
-    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->isSheetClosed(QStringLiteral("replaceAlert")); }));
-    const bool replaced = replace.answer == Answer::ClickReplace;
-    EXPECT_TRUE(MainScreen::waitFor([&] {
-        return screen->isSheetClosed(QStringLiteral("activitySheet")) == replaced;
-    }));
-    QFile file(taken);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(),
+    EXPECT_EQ(contents(taken),
               replaced ? QByteArray("Title,URL\nExample,https://example.org\n") : QByteArray("an earlier export\n"));
     EXPECT_TRUE(screen->isSheetOpen(QStringLiteral("settingsSheet")));
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ReplaceQuestion,
-                         ::testing::Values(ReplaceCase{"ClickCancel", Answer::ClickCancel},
+                         ::testing::Values(ReplaceCase{"ClickNo", Answer::ClickNo},
                                            ReplaceCase{"Escape", Answer::Escape},
                                            ReplaceCase{"Return", Answer::Return},
-                                           ReplaceCase{"ClickReplace", Answer::ClickReplace}),
+                                           ReplaceCase{"ClickYes", Answer::ClickYes}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Escape closes the topmost thing: the save dialog, then the share sheet, then the detail sheet beneath it.
@@ -475,18 +594,15 @@ TEST_F(ShareSheetDialogs, EscapeClosesTheDialogThenEachSheet)
     const QString share = QStringLiteral("shareSheet");
     screen->click(item(QStringLiteral("historyRow0")));
     ASSERT_TRUE(screen->waitForSheet(detail));
-    click(screen->inSheet(detail, QStringLiteral("shareRow")));
+    screen->click(screen->inSheet(detail, QStringLiteral("shareRow")));
     ASSERT_TRUE(screen->waitForSheet(share));
 
     testing_support::QtLeaksIgnored qtDialog;
-    click(screen->inSheet(share, QStringLiteral("shareSave")));
-    ASSERT_TRUE(MainScreen::waitFor([this] { return nameField() != nullptr; }));
-    QObject *dialog = screen->find(QStringLiteral("shareSaveDialog"));
-    ASSERT_NE(dialog, nullptr);
-    click(nameField());
+    screen->click(screen->inSheet(share, QStringLiteral("shareSave")));
+    ASSERT_NE(modal(), nullptr);
 
     key(Qt::Key_Escape);
-    ASSERT_TRUE(MainScreen::waitFor([&] { return !dialog->property("visible").toBool() && !nameField(); }));
+    ASSERT_TRUE(noDialog());
     EXPECT_TRUE(screen->isSheetOpen(share));
     EXPECT_TRUE(screen->isSheetOpen(detail));
 

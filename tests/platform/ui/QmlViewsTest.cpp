@@ -285,12 +285,11 @@ TEST(UiQml, ShareSheetSavesTheItemWhereTheDialogSays)
         << harness.errors().join('\n').toStdString();
     link.present();
     harness.settle();
-    // The dialog answers with a file URL, as the desktop's does.
+    // The dialog answers with a file URL.
     auto *dialog = harness.find<QObject>(QStringLiteral("shareSaveDialog"));
     ASSERT_NE(dialog, nullptr);
     const QString target = sandbox.path() + QStringLiteral("/saved.txt");
-    dialog->setProperty("selectedFile", QUrl::fromLocalFile(target));
-    QMetaObject::invokeMethod(dialog, "accepted");
+    QMetaObject::invokeMethod(dialog, "accepted", Q_ARG(QUrl, QUrl::fromLocalFile(target)));
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("some shared words"));
