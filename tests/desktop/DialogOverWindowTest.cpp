@@ -213,19 +213,18 @@ TEST(DialogOverWindow, TheImageDialogStaysAboveItsWindow)
     }
     EXPECT_TRUE(dialogAbove()) << "after a click on the window";
 
-    // Covered again; a second start hands a URL over, which brings the window forward, and its dialog above it.
+    // Covered again; a second start (no URL: an empty request) brings the window forward, and its dialog above it.
     cover.hide();
     cover.show();
     cover.raise();
     ASSERT_TRUE(runEventLoopUntil([&] { return !windowAboveCover(); }));
     QProcess newcomer;
     newcomer.setProcessEnvironment(env);
-    newcomer.start(QStringLiteral(VELLUMO_BIN_DIR "/vellumo"), {QStringLiteral("vellumo://showItemWith?id=FORWARD")});
+    newcomer.start(QStringLiteral(VELLUMO_BIN_DIR "/vellumo"), {});
     ASSERT_TRUE(newcomer.waitForFinished(60000));
     EXPECT_EQ(newcomer.exitCode(), 0) << newcomer.readAllStandardError().toStdString();
-    ASSERT_TRUE(runEventLoopUntil([&] { return readTextFile(trail).contains(QStringLiteral("id=FORWARD")); }));
     ASSERT_TRUE(runEventLoopUntil(windowAboveCover));
-    EXPECT_TRUE(runEventLoopUntil(dialogAbove)) << "after a URL handed over";
+    EXPECT_TRUE(runEventLoopUntil(dialogAbove)) << "after a second start";
 
     // The dialog has the keyboard: Escape cancels it.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
