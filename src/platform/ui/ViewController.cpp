@@ -1,6 +1,7 @@
 #include "ViewController.h"
 
 #include "QmlModules.h"
+#include "SheetRules.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -55,8 +56,11 @@ void UIViewController::present(UIViewController *controller, bool animated, Comp
     controller->setWindow(m_window);
     m_presented = controller;
     emit presentedViewControllerChanged();
-    if (m_window)
+    if (m_window) {
+        if (QQuickWindow *quick = m_window->quickWindow())
+            controller->m_focusBeforePresenting = quick->activeFocusItem();
         m_window->draw(controller);
+    }
     controller->viewDidAppear();
     if (completion)
         completion();
@@ -78,6 +82,15 @@ void UIViewController::dismiss(bool animated, Completion completion)
     // read are still whole.
     for (QQuickItem *drawing : gone->findChildren<QQuickItem *>())
         drawing->deleteLater();
+    // A popup deleted during its closing slide drops the keyboard on the window's root item; once the drawing is
+    // gone, it goes back to what had it when the controller was presented, unless something was presented since.
+    if (QQuickWindow *quick = m_window ? m_window->quickWindow() : nullptr) {
+        connect(gone, &QObject::destroyed, quick,
+                [presenter = QPointer<UIViewController>(this), focus = gone->m_focusBeforePresenting] {
+                    if (presenter && !presenter->m_presented && focus)
+                        SheetRules().returnFocus(focus);
+                });
+    }
     gone->deleteLater();
     if (completion)
         completion();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 
@@ -58,6 +59,8 @@ private:
     QPointer<UIViewController> m_presented;
     QPointer<UIViewController> m_presenting;
     QPointer<UIWindow> m_window;
+    // What had the keyboard when this controller was presented: it gets it back on dismissal.
+    QPointer<QQuickItem> m_focusBeforePresenting;
 };
 
 // A window of the program as the platform sees it: its root controller, and the drawing of what is presented on it.

@@ -452,7 +452,8 @@ TEST_P(SizedDialogs, ImageDialogOpensOverTheWindowAndEscapeCancelsIt)
 }
 
 // Settings, Tab to Export CSV, Return, Tab to "Save As…", Return: the dialog gives the keyboard back to the window,
-// to "Save As…" when it is cancelled, and once the export is saved.
+// to "Save As…" when it is cancelled, and once the export is saved. The share sheet, closed by the save or by Escape,
+// gives it back to Export CSV, where Escape closes the settings.
 TEST_P(SizedDialogs, TheKeyboardComesBackFromTheSaveDialog)
 {
     openSized();
@@ -465,7 +466,11 @@ TEST_P(SizedDialogs, TheKeyboardComesBackFromTheSaveDialog)
             screen->key(Qt::Key_Tab);
         return focused() == name;
     };
-    screen->click(item(QStringLiteral("favoriteListView.settings")));
+    const auto exportHasTheKeyboard = [&] {
+        return MainScreen::waitFor([&] { return focused() == QLatin1String("exportRow"); });
+    };
+    ASSERT_TRUE(tabTo(QStringLiteral("favoriteListView.settings")));
+    screen->key(Qt::Key_Return);
     ASSERT_TRUE(screen->waitForSheet(QStringLiteral("settingsSheet")));
     ASSERT_TRUE(tabTo(QStringLiteral("exportRow")));
     screen->key(Qt::Key_Return);
@@ -490,8 +495,17 @@ TEST_P(SizedDialogs, TheKeyboardComesBackFromTheSaveDialog)
                 << focused().toStdString();
         }
     }
-    EXPECT_TRUE(MainScreen::waitFor([this] { return screen->isSheetClosed(QStringLiteral("activitySheet")); }));
+    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->isSheetClosed(QStringLiteral("activitySheet")); }));
     EXPECT_TRUE(QFile::exists(home + QStringLiteral("/Documents/by keys.csv")));
+    EXPECT_TRUE(exportHasTheKeyboard()) << focused().toStdString();
+    // Closed by Escape, the share sheet gives it back there too.
+    screen->key(Qt::Key_Return);
+    ASSERT_TRUE(screen->waitForSheet(QStringLiteral("activitySheet")));
+    screen->key(Qt::Key_Escape);
+    ASSERT_TRUE(MainScreen::waitFor([this] { return screen->isSheetClosed(QStringLiteral("activitySheet")); }));
+    EXPECT_TRUE(exportHasTheKeyboard()) << focused().toStdString();
+    screen->key(Qt::Key_Escape);
+    EXPECT_TRUE(MainScreen::waitFor([this] { return screen->isSheetClosed(QStringLiteral("settingsSheet")); }));
     EXPECT_TRUE(screen->errors().isEmpty()) << screen->errors().join('\n').toStdString();
 }
 
